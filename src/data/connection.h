@@ -1,0 +1,83 @@
+#pragma once
+// A named database connection of a data module, with the parameters the
+// suite's programs store with each connection. Only the database location
+// and the client library change at run time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/firebird/client.h"
+
+namespace data {
+
+struct ConnectionParams {
+    std::string driverName = "Interbase";
+    std::string database;                    // location as the suite writes it
+    std::string roleName = "RoleName";
+    std::string userName = "sysdba";
+    std::string password = "gravellin";
+    std::string serverCharSet;               // empty: NONE
+    int sqlDialect = 3;
+    int blobSize = -1;
+    bool commitRetain = false;
+    bool waitOnLocks = true;
+    std::string transIsolation = "ReadCommited";
+    bool trimChar = false;
+    std::string vendorLib = "gds32.dll";     // client library
+    std::string libraryName = "dbexpint.dll";
+    std::string getDriverFunc = "getSQLDriverINTERBASE";
+    bool loginPrompt = false;
+};
+
+// How a location string becomes an attachment: "host:rest" with a host of
+// two or more characters is a server attachment with rest verbatim; no host
+// (a drive letter) or an empty host is the file through the drive mapping,
+// opened by the embedded engine. Throws fb::Error for a drive with no folder.
+std::string FirebirdDatabaseFor(const std::string& location, bool* embedded = nullptr);
+
+// The library files tried for a client library name: "gds32.dll" is the
+// system's libfbclient.so.2; "FOLDER\GDS32.DLL" is libfbclient.so.2 then
+// libfbclient.so in FOLDER only (FOLDER through the drive mapping when it
+// starts with a drive letter, otherwise a POSIX path).
+std::vector<std::string> ClientLibraryCandidates(const std::string& vendorLib);
+
+// Sets FIREBIRD_LOCK to a folder this user can write when it is not set, so
+// the embedded engine works for users other than root.
+void PrepareEmbeddedEngine();
+
+class Connection {
+public:
+    Connection(std::string name, ConnectionParams params, bool keepAttached);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const std::string& name() const { return name_; }
+    ConnectionParams& params() { return params_; }
+    const ConnectionParams& params() const { return params_; }
+
+    bool connected() const { return attachment_.attached(); }
+    void open();   // attaches when not attached
+    void close();  // detaches (errors ignored)
+
+    // The attachment, attaching first when needed.
+    fb::Attachment& attachment();
+
+    // Users of the connection (open record sets) keep it attached. A
+    // connection that is not kept attached detaches when its last user
+    // releases it and attaches again on next use.
+    void acquire();
+    void release() noexcept;
+
+    // Runs one statement that returns no rows, in its own committed
+    // transaction; values travel as bound parameters.
+    uint64_t executeDirect(const std::string& sql, const std::vector<fb::Value>& params = {});
+
+private:
+    std::string name_;
+    ConnectionParams params_;
+    bool keepAttached_;
+    int users_ = 0;
+    fb::Attachment attachment_;
+};
+
+}  // namespace data

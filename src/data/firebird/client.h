@@ -1,0 +1,202 @@
+#pragma once
+// The Firebird client layer: the only code that includes Firebird headers.
+// One move-only RAII class per handle kind; destructors roll back / detach
+// and never throw; every failure becomes fb::Error with the server's text and
+// status codes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/firebird/values.h"
+#include "platform/errors.h"
+
+namespace Firebird {
+class IMaster;
+class IProvider;
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace fb {
+
+// A database failure with the server's full text (one line per status
+// entry) and its codes (isc_* gds codes, in order).
+class Error : public platform::EDatabaseError {
+public:
+    Error(const std::string& message, std::vector<intptr_t> codes = {})
+        : platform::EDatabaseError(message), codes_(std::move(codes)) {}
+    const std::vector<intptr_t>& codes() const noexcept { return codes_; }
+    bool hasCode(intptr_t code) const;
+    // An update conflict or lock timeout: another transaction holds the row.
+    bool isLockConflict() const;
+
+private:
+    std::vector<intptr_t> codes_;
+};
+
+// A client library loaded with dlopen, never unloaded. Libraries are shared
+// by path for the whole process; their providers are shut down at exit.
+class Library {
+public:
+    // candidates: file names or paths tried in order ("libfbclient.so.2" goes
+    // through the system search path). Throws fb::Error naming what was tried.
+    static Library& load(const std::vector<std::string>& candidates);
+    // Firebird's client library from the system's library search path.
+    static Library& system();
+    // Shut every loaded provider down (registered with atexit on first load).
+    static void shutdownAll() noexcept;
+
+    Firebird::IMaster* master() const { return master_; }
+    Firebird::IProvider* provider() const { return provider_; }
+    const std::string& path() const { return path_; }
+
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library() = default;
+
+private:
+    Library() = default;
+    Firebird::IMaster* master_ = nullptr;
+    Firebird::IProvider* provider_ = nullptr;
+    std::string path_;
+};
+
+struct AttachParams {
+    std::string user = "sysdba";
+    std::string password = "gravellin";
+    std::string role = "RoleName";
+    int dialect = 3;
+    // No character set is named: text goes both ways as raw bytes (NONE).
+};
+
+class Transaction;
+
+class Attachment {
+public:
+    Attachment() = default;
+    // database: "host:path" for a server, a plain file path for the embedded
+    // engine (opened in-process).
+    static Attachment attach(Library& lib, const std::string& database, const AttachParams& params = {});
+    // CREATE DATABASE with default character set NONE, dialect 3.
+    static Attachment create(Library& lib, const std::string& database, const AttachParams& params = {},
+                             int pageSize = 8192);
+
+    Attachment(Attachment&& other) noexcept;
+    Attachment& operator=(Attachment&& other) noexcept;
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+    ~Attachment();
+
+    bool attached() const { return handle_ != nullptr; }
+    void detach();        // throws on failure; the handle is released anyway
+    void dropDatabase();  // drops the attached database file
+
+    // One statement in its own transaction, committed (DDL, DELETE ...).
+    void executeImmediate(const std::string& sql);
+    // One statement with bound parameters in its own transaction, committed.
+    // Returns the number of rows it changed.
+    uint64_t execute(const std::string& sql, const std::vector<Value>& params);
+
+    Library& library() const { return *lib_; }
+    Firebird::IAttachment* handle() const { return handle_; }
+
+private:
+    Attachment(Library* lib, Firebird::IAttachment* h) : lib_(lib), handle_(h) {}
+    void release() noexcept;
+    Library* lib_ = nullptr;
+    Firebird::IAttachment* handle_ = nullptr;
+};
+
+// Read committed (record versions), waits on locks for at most
+// lockTimeoutSeconds: an endless wait would freeze the window while another
+// workstation holds a row. Rolled back when destroyed uncommitted.
+class Transaction {
+public:
+    static constexpr int kDefaultLockTimeout = 30;
+    explicit Transaction(Attachment& att, int lockTimeoutSeconds = kDefaultLockTimeout);
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&& other) noexcept;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    bool active() const { return handle_ != nullptr; }
+    void commit();    // ends the transaction (no retaining)
+    void rollback();  // ends the transaction
+    Attachment& attachment() const { return *att_; }
+    Firebird::ITransaction* handle() const { return handle_; }
+
+private:
+    void release() noexcept;
+    Attachment* att_ = nullptr;
+    Firebird::ITransaction* handle_ = nullptr;
+};
+
+enum class ColumnType { Text, SmallInt, Integer, BigInt, Decimal, Double, Date, Time, Timestamp, Blob, Other };
+
+struct Column {
+    std::string name;        // field name (alias when the select gives one)
+    std::string relation;    // table, empty for expressions
+    ColumnType type = ColumnType::Other;
+    bool fixedChar = false;  // CHAR: comes back blank-padded
+    unsigned length = 0;     // bytes for text, storage size otherwise
+    int scale = 0;           // digits after the point for Decimal
+    int blobSubType = 0;     // 1 = text
+    bool nullable = true;
+};
+
+// A prepared statement on one transaction. Parameters are bound by position
+// (0-based) and converted to the parameter's type: text, integers, exact
+// decimals, doubles, dates, timestamps, text into blobs; a null keeps the
+// type. After open(), fetch() moves through the rows; the accessors read the
+// current row without copying more than asked.
+class Statement {
+public:
+    Statement(Transaction& tx, const std::string& sql);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    const std::vector<Column>& columns() const;
+    size_t parameterCount() const;
+    void bind(size_t index, const Value& value);
+    void bindAll(const std::vector<Value>& values);
+
+    // A statement without a result set; returns the rows it changed.
+    uint64_t execute();
+    // A select: opens its cursor.
+    void open();
+    bool fetch();  // false at the end (and the cursor is closed)
+    void closeCursor();
+
+    bool isNull(size_t col) const;
+    std::string_view text(size_t col) const;  // Text columns; CHAR with its trailing blanks
+    int64_t integer(size_t col) const;        // SmallInt / Integer / BigInt (and Decimal units)
+    Decimal decimal(size_t col) const;        // Decimal, and integers with scale 0
+    double real(size_t col) const;            // Double
+    Date date(size_t col) const;
+    uint32_t time(size_t col) const;
+    Timestamp timestamp(size_t col) const;
+    BlobId blob(size_t col) const;
+    Value value(size_t col) const;            // any column; a blob gives its BlobId
+
+    Transaction& transaction() const { return *tx_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Transaction* tx_ = nullptr;
+};
+
+// Text blobs, written in segments of at most 32 KiB (larger ones are cut
+// silently over TCP) and read to the end.
+BlobId WriteTextBlob(Transaction& tx, const std::string& text);
+std::string ReadTextBlob(Transaction& tx, BlobId id);
+
+}  // namespace fb

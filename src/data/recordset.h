@@ -1,0 +1,187 @@
+#pragma once
+// The cached record set: a copy of the result of one select on one
+// connection, with a change log that reaches the server only when told to
+// apply it. States, operations, events and their order, error texts, apply
+// and refresh follow the behaviour the suite's programs rely on; see the
+// comments of each member.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/connection.h"
+#include "data/firebird/values.h"
+
+namespace data {
+
+enum class FieldType { String, SmallInt, Integer, Decimal, Float, Date, DateTime, Memo };
+
+// A declared field: belongs to the record set, not to its select.
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::String;
+    int size = 0;               // characters for String
+    int scale = 0;              // digits after the point for Decimal
+    bool required = false;      // refuses a post while empty
+    bool key = false;           // identifies the row in key-only updates
+    std::string displayFormat;  // "0.00": what a bound control shows outside editing
+    std::string editMask;       // "!99/99/00;1;_": how a date is typed
+};
+
+enum class UpdateMode { KeyOnly, AllColumns };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// The SQL part (SQLDS_*): the select text and the connection it runs on.
+struct SqlPart {
+    std::string name;
+    Connection* connection = nullptr;
+    std::string commandText;
+};
+
+// The provider (DSP_*): how changes go back to the server.
+struct Provider {
+    std::string name;
+    UpdateMode updateMode = UpdateMode::KeyOnly;
+};
+
+// What a bound control hears from its record set.
+class DataLink {
+public:
+    virtual ~DataLink() = default;
+    virtual void activeChanged() {}   // opened or closed
+    virtual void dataSetChanged() {}  // rows replaced, added or removed; or moved
+    virtual void recordChanged() {}   // a value of the current row changed
+    virtual void stateChanged() {}    // browse / edit / insert
+    virtual void updateData() {}      // write unsaved text into the field now
+};
+
+class RecordSet;
+
+// A handle on one field of the current row.
+class Field {
+public:
+    Field(RecordSet* rs, size_t index) : rs_(rs), index_(index) {}
+    const FieldDef& def() const;
+    const std::string& name() const { return def().name; }
+    size_t index() const { return index_; }
+
+    bool isNull() const;
+    // Null reads as "". Decimals and floats use the regional decimal
+    // separator; dates "dd/mm/yyyy" with the regional date separator.
+    std::string asString() const;
+    // Null reads as 0; text must be a whole decimal number (EConvertError
+    // otherwise); decimals and floats round half to even.
+    int64_t asInteger() const;
+    double asFloat() const;  // null reads as 0
+    fb::Value value() const;
+    // What a bound control shows outside editing (display format applied).
+    std::string displayText() const;
+
+    // Writing is allowed only in the edit and insert states; it marks the
+    // row as modified. The text is converted to the field's type; the empty
+    // text stores null.
+    void setAsString(const std::string& text);
+    void setValue(const fb::Value& value);
+    void setAsDateTime(fb::Timestamp when);  // a date field keeps the date part
+    void clear();
+
+private:
+    RecordSet* rs_;
+    size_t index_;
+};
+
+class RecordSet {
+public:
+    using Event = std::function<void(RecordSet&)>;
+    using ErrorEvent = std::function<void(RecordSet&, const std::exception&)>;
+
+    // An empty field list takes the fields from the select's columns (plain
+    // queries).
+    RecordSet(std::string name, SqlPart& sql, Provider& provider, std::vector<FieldDef> fields);
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    const std::string& name() const { return name_; }
+    SqlPart& sqlPart() const { return *sql_; }
+    Provider& provider() const { return *provider_; }
+    // Replaces the select; takes effect at the next open.
+    void setCommandText(const std::string& sql);
+
+    // Events, fired in the documented order.
+    Event BeforeClose, BeforeInsert, AfterInsert, BeforeEdit, BeforePost, AfterPost,
+        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    ErrorEvent OnPostError;
+
+    // Reading and moving.
+    void open();   // loads every row; AfterScroll when there is a row
+    void close();  // BeforeClose, then drops the cache and every pending change
+    bool active() const;
+    DataSetState state() const;
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;
+    int recNo() const;           // 1-based position of the current row; 0 when empty
+    void moveTo(int recNo);      // a move like next/prior (grids)
+    bool locate(std::string_view fieldName, std::string_view value);
+    void setIndexFieldNames(const std::string& fieldName);
+    const std::string& indexFieldNames() const;
+    bool findKey(std::string_view value);
+    void findNearest(std::string_view value);
+
+    // Fields.
+    size_t fieldCount() const;
+    Field field(size_t index);
+    Field fieldByName(std::string_view name);       // EDatabaseError when missing
+    const FieldDef* findFieldDef(std::string_view name) const;
+    const std::vector<FieldDef>& fieldDefs() const;
+    // A cell of any row, as a grid shows it (display format applied).
+    std::string displayTextAt(int recNo, size_t fieldIndex) const;
+
+    // Changing.
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();  // delete
+    bool modified() const;
+    // Completes a pending change: bound controls write their text, then the
+    // row is posted when modified and cancelled when not.
+    void checkBrowseMode();
+
+    // Sends the change log in one transaction; returns the failed changes.
+    int applyUpdates(int maxErrors);
+    int changeCount() const;  // changes still pending
+    void refresh();
+
+    // Bound controls.
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
+
+    // Memory the cache holds for its rows (benchmark).
+    size_t cacheBytes() const;
+
+    struct Impl;
+
+private:
+    friend class Field;
+    std::string name_;
+    SqlPart* sql_;
+    Provider* provider_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The data source (DS_*): what controls and grids bind to.
+struct DataSource {
+    std::string name;
+    RecordSet* dataSet = nullptr;
+};
+
+}  // namespace data
