@@ -1,21 +1,17 @@
 #include "config/database_location.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/errors.h"
+#include "platform/file_errors.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace config {
 
 namespace {
 
-[[noreturn]] void ThrowReadError(const std::string& path, int error) {
-    throw platform::EInOutError(platform::Latin1(std::strerror(error)) + ": " + path);
-}
+[[noreturn]] void ThrowReadError(const std::string& path, int error) { throw platform::FileError(error, path); }
 
 }  // namespace
 
@@ -26,6 +22,7 @@ std::string ClientLibraryFromLocationFileAt(const std::string& path) {
     if (statusError) ThrowReadError(path, statusError.value());
     if (std::filesystem::is_directory(status)) ThrowReadError(path, EISDIR);
 
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) ThrowReadError(path, errno ? errno : EIO);
     // The first line ends at a line feed or at a carriage return, whichever
