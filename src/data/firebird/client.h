@@ -71,6 +71,9 @@ struct AttachParams {
     std::string role = "RoleName";
     int dialect = 3;
     // No character set is named: text goes both ways as raw bytes (NONE).
+    // Only for create(): false lets the operating system delay writes
+    // (test databases; a crash may then corrupt the file).
+    bool forcedWrites = true;
 };
 
 class Transaction;
@@ -103,12 +106,14 @@ public:
 
     Library& library() const { return *lib_; }
     Firebird::IAttachment* handle() const { return handle_; }
+    int dialect() const { return dialect_; }
 
 private:
     Attachment(Library* lib, Firebird::IAttachment* h) : lib_(lib), handle_(h) {}
     void release() noexcept;
     Library* lib_ = nullptr;
     Firebird::IAttachment* handle_ = nullptr;
+    int dialect_ = 3;
 };
 
 // Read committed (record versions), waits on locks for at most

@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "data/firebird/status.h"
+#include "platform/text.h"
+
+namespace fb {
+
+namespace {
+
+// Over TCP a segment longer than 64 KiB is cut without an error; half of
+// that leaves room for the protocol.
+constexpr size_t kSegmentSize = 32 * 1024;
+
+// A text blob (sub-type 1) written as given: no filter, no character set.
+constexpr unsigned char kTextBlobParameters[] = {isc_bpb_version1, isc_bpb_source_type, 1, isc_blob_text,
+                                                  isc_bpb_target_type, 1, isc_blob_text};
+
+ISC_QUAD QuadOf(BlobId id) { return ISC_QUAD{static_cast<ISC_LONG>(id.high), static_cast<ISC_ULONG>(id.low)}; }
+
+}  // namespace
+
+BlobId WriteTextBlob(Transaction& tx, const std::string& text) {
+    if (!tx.active()) throw Error(platform::Latin1("Firebird: blob sem transação ativa"));
+    Library& lib = tx.attachment().library();
+    detail::Status status(lib.master());
+    ISC_QUAD id{};
+    Firebird::IBlob* blob = tx.attachment().handle()->createBlob(
+        status.get(), tx.handle(), &id, sizeof kTextBlobParameters, kTextBlobParameters);
+    status.check();
+    for (size_t at = 0; at < text.size(); at += kSegmentSize) {
+        const size_t length = std::min(kSegmentSize, text.size() - at);
+        blob->putSegment(status.get(), static_cast<unsigned>(length), text.data() + at);
+        if (status.failed()) {
+            Error error = status.error();
+            blob->cancel(status.get());
+            if (status.failed()) blob->release();  // a successful cancel releases it
+            throw error;
+        }
+    }
+    blob->close(status.get());
+    if (status.failed()) {
+        Error error = status.error();
+        blob->release();
+        throw error;
+    }
+    return BlobId{static_cast<uint32_t>(id.gds_quad_high), static_cast<uint32_t>(id.gds_quad_low)};
+}
+
+std::string ReadTextBlob(Transaction& tx, BlobId id) {
+    if (id.empty()) return {};
+    if (!tx.active()) throw Error(platform::Latin1("Firebird: blob sem transação ativa"));
+    Library& lib = tx.attachment().library();
+    detail::Status status(lib.master());
+    ISC_QUAD quad = QuadOf(id);
+    Firebird::IBlob* blob = tx.attachment().handle()->openBlob(status.get(), tx.handle(), &quad, 0, nullptr);
+    status.check();
+    std::string text;
+    std::vector<char> segment(kSegmentSize);
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(status.get(), static_cast<unsigned>(segment.size()), segment.data(), &got);
+        // RESULT_SEGMENT: the segment did not fit and continues on the next read.
+        if (result == Firebird::IStatus::RESULT_OK || result == Firebird::IStatus::RESULT_SEGMENT) {
+            text.append(segment.data(), got);
+            continue;
+        }
+        if (result == Firebird::IStatus::RESULT_NO_DATA) break;
+        Error error = status.error();
+        blob->release();
+        throw error;
+    }
+    blob->close(status.get());
+    if (status.failed()) blob->release();  // everything was read; a failed close changes nothing
+    return text;
+}
+
+}  // namespace fb

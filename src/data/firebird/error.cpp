@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <vector>
+
+#include "data/firebird/status.h"
+
+namespace fb {
+
+bool Error::hasCode(intptr_t code) const {
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+bool Error::isLockConflict() const {
+    // A wait that timed out, a no-wait conflict, or a wait that ended when
+    // the other transaction committed its change to the same row.
+    static constexpr intptr_t kConflicts[] = {isc_lock_conflict, isc_lock_timeout, isc_deadlock,
+                                              isc_update_conflict, isc_concurrent_transaction};
+    return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](intptr_t c) { return hasCode(c); });
+}
+
+namespace detail {
+
+namespace {
+
+// The gds codes of a status vector, in order. Each entry is a tag followed
+// by its argument (two arguments for a counted string).
+std::vector<intptr_t> GdsCodes(const intptr_t* vector) {
+    std::vector<intptr_t> codes;
+    if (!vector) return codes;
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        const intptr_t tag = *p++;
+        if (tag == isc_arg_gds) codes.push_back(*p);
+        p += tag == isc_arg_cstring ? 2 : 1;
+    }
+    return codes;
+}
+
+std::string FormattedText(Firebird::IMaster* master, Firebird::IStatus* status) {
+    std::vector<char> buffer(4096);
+    Firebird::IUtil* util = master->getUtilInterface();
+    for (;;) {
+        const unsigned length = util->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size()), status);
+        if (length < buffer.size() - 1 || buffer.size() >= (1u << 20))
+            return std::string(buffer.data(), std::min<size_t>(length, buffer.size()));
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+}  // namespace
+
+Status::Status(Firebird::IMaster* master) : master_(master), wrapper_(master->getStatus()) {}
+
+Status::~Status() {
+    if (!ProvidersShutDown()) wrapper_.dispose();
+}
+
+Error Status::error() {
+    std::vector<intptr_t> codes = GdsCodes(wrapper_.getErrors());
+    std::string text = FormattedText(master_, &wrapper_);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) text = "Firebird error " + (codes.empty() ? std::string("?") : std::to_string(codes.front()));
+    wrapper_.init();
+    return Error(text, std::move(codes));
+}
+
+}  // namespace detail
+
+}  // namespace fb

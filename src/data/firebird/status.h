@@ -1,0 +1,44 @@
+#pragma once
+// Inside the Firebird layer only: the one path from a Firebird status to
+// fb::Error, and the release rules of Firebird's interfaces.
+#include <firebird/Interface.h>
+
+#include "data/firebird/client.h"
+
+namespace fb::detail {
+
+// A status for a sequence of calls. check() throws fb::Error with the
+// server's full text and codes when the last call failed.
+class Status {
+public:
+    explicit Status(Firebird::IMaster* master);
+    ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+
+    Firebird::CheckStatusWrapper* get() { return &wrapper_; }
+    bool failed() const { return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+    // The failure as an fb::Error; the status is cleared for the next call.
+    Error error();
+    void check() {
+        if (failed()) throw error();
+    }
+    void clear() { wrapper_.init(); }
+
+private:
+    Firebird::IMaster* master_;
+    Firebird::CheckStatusWrapper wrapper_;
+};
+
+// True once the providers were shut down at exit: after that no interface
+// may be touched, only forgotten.
+bool ProvidersShutDown() noexcept;
+
+// Drops a reference without any call once the providers are gone.
+template <class Interface>
+void ReleaseQuietly(Interface*& handle) noexcept {
+    if (handle && !ProvidersShutDown()) handle->release();
+    handle = nullptr;
+}
+
+}  // namespace fb::detail
