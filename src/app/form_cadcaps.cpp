@@ -1,0 +1,369 @@
+#include "app/form_cadcaps.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/password_style.h"
+#include "config/screen_colour.h"
+#include "data/tdm.h"
+#include "data/tdm2.h"
+#include "help/help_subject.h"
+#include "platform/account.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "widgets/cancel_buttons.h"
+#include "widgets/db_combobox.h"
+#include "widgets/db_edit.h"
+#include "widgets/db_grid.h"
+#include "widgets/db_navigator.h"
+#include "widgets/guard.h"
+#include "widgets/latin1.h"
+
+namespace app {
+
+const char* const kApplicationTitleUtf8 = "Cadastro de Homeopáticos";
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
+    auto* label = new QLabel(Text(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(x, y + 3, w, 18);
+    return label;
+}
+
+template <class Control>
+Control* Place(Control* control, const char* name, int x, int y, int w, int h = 22) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(x, y, w, h);
+    return control;
+}
+
+QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, int x) {
+    auto* button = Place(new QPushButton(Text(caption), parent), name, x, 8, 100, 28);
+    button->setFocusPolicy(Qt::ClickFocus);  // none of the command buttons is a tab stop
+    return button;
+}
+
+}  // namespace
+
+TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FormCadCaps"));
+    setWindowTitle(Text("  Cadastro de Homeopáticos"));
+    setAutoFillBackground(true);
+    buildRecordPanel();
+    buildPotencyGrids();
+    buildLoginPanel();
+    setTabOrder();
+    widgets::CancelButtons::install(this);
+    widgets::CancelButtons::setCancel(BotFecharComp, true);
+}
+
+TFormCadCaps::~TFormCadCaps() = default;
+
+void TFormCadCaps::buildRecordPanel() {
+    PainelComponentes = Place(new QFrame(this), "PainelComponentes", 0, 0, 800, 600);
+    PainelComponentes->setAutoFillBackground(true);
+    QWidget* p = PainelComponentes;
+
+    DBNavigator1 = Place(new widgets::DBNavigator(p), "DBNavigator1", 8, 8, 240, 28);
+    DBNavigator1->setFocusPolicy(Qt::ClickFocus);
+
+    BotPesqcomp = CommandButton(p, "BotPesqcomp", "Pes&quisar", 264);
+    botsinonimos = CommandButton(p, "botsinonimos", "Si&nônimos", 370);
+    botgradecomp = CommandButton(p, "botgradecomp", "&Tabela", 476);
+    BotFichaTec = CommandButton(p, "BotFichaTec", "Fic&ha Técnica", 582);
+    BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
+    connect(BotFecharComp, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFecharCompClick(); }); });
+
+    constexpr int kLabelX = 10, kEditX = 128;
+    LabelDescricao = MakeLabel(p, "LabelDescricao", "Descrição", kLabelX, 50, 110);
+    DBEdit1 = Place(new widgets::DBEdit(p), "DBEdit1", kEditX, 50, 420);
+    DBEdit1->setMaxLength(40);
+    LabelCodigo = MakeLabel(p, "LabelCodigo", "Código", 600, 50, 50);
+    DBEdit50 = Place(new widgets::DBEdit(p), "DBEdit50", 660, 50, 120);
+    DBEdit50->setReadOnly(true);
+    DBEdit50->setFocusPolicy(Qt::ClickFocus);  // reached only by clicking
+
+    LabelAbrev = MakeLabel(p, "LabelAbrev", "Descr. Abrev/Format", kLabelX, 78, 115);
+    DBEdit3 = Place(new widgets::DBEdit(p), "DBEdit3", kEditX, 78, 320);
+    LabelFornecedor = MakeLabel(p, "LabelFornecedor", "Fornecedor padrão", kLabelX, 106, 115);
+    DBEditFornecedor = Place(new widgets::DBEdit(p), "DBEditFornecedor", kEditX, 106, 320);
+
+    LabelCusto = MakeLabel(p, "LabelCusto", "Custo Unit. R$", kLabelX, 134, 110);
+    DBEdit2 = Place(new widgets::DBEdit(p), "DBEdit2", kEditX, 134, 100);
+    LabelUnid = MakeLabel(p, "LabelUnid", "Unid. Estoque", 250, 134, 85);
+    DBCBUnid = Place(new widgets::DBComboBox(p), "DBCBUnid", 338, 134, 80);
+    LabelUnidVenda = MakeLabel(p, "LabelUnidVenda", "Unid. Venda", 440, 134, 75);
+    DBComboBox1 = Place(new widgets::DBComboBox(p), "DBComboBox1", 518, 134, 80);
+
+    LabelLote = MakeLabel(p, "LabelLote", "Lote inicial", kLabelX, 162, 110);
+    DBECValidade = Place(new widgets::DBEdit(p), "DBECValidade", kEditX, 162, 160);
+    LabelValidade = MakeLabel(p, "LabelValidade", "Valid. após manip.", 310, 162, 110);
+    DBEditValidadeProdManip = Place(new widgets::DBEdit(p), "DBEditValidadeProdManip", 424, 162, 60);
+    Label8 = MakeLabel(p, "Label8", "dias", 490, 162, 50);
+    LabelValidade->hide();
+    DBEditValidadeProdManip->hide();
+    Label8->hide();
+
+    LabelPotCH = MakeLabel(p, "LabelPotCH", "Potênc. mínima CH", kLabelX, 190, 115);
+    DBEdit25 = Place(new widgets::DBEdit(p), "DBEdit25", kEditX, 190, 70);
+    LabelPotD = MakeLabel(p, "LabelPotD", "Potênc. mínima D", 216, 190, 105);
+    DBEdit90 = Place(new widgets::DBEdit(p), "DBEdit90", 324, 190, 70);
+    LabelCategoria = MakeLabel(p, "LabelCategoria", "Categoria", 420, 190, 65);
+    DBCBCateg = Place(new widgets::DBComboBox(p), "DBCBCateg", 488, 190, 60);
+    DBCBCateg->setItems({"A", "B", "C", "D", "E", "F", "G", "H"});
+
+    LabelCaixa = MakeLabel(p, "LabelCaixa", "Caixa/Gaveta", kLabelX, 218, 110);
+    DBEdit4 = Place(new widgets::DBEdit(p), "DBEdit4", kEditX, 218, 160);
+
+    // Name search box: shown by the search command at its own place.
+    Panel9 = Place(new QFrame(p), "Panel9", 81, 73, 641, 98);
+    Panel9->setFrameShape(QFrame::Panel);
+    Panel9->setAutoFillBackground(true);
+    Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
+    NomeComponente = Place(new QLineEdit(Panel9), "NomeComponente", 12, 44, 610, 26);
+    NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
+    Panel9->hide();
+}
+
+void TFormCadCaps::buildPotencyGrids() {
+    QWidget* p = PainelComponentes;
+    struct Scale {
+        widgets::DBGrid** grid;
+        const char* name;
+        const char* title;
+        int x, y;
+    };
+    // D and CH on the upper row, LM and FC/K below.
+    const Scale scales[] = {{&DBGridHDH, "DBGridHDH", "D", 8, 252},
+                            {&DBGridHCH, "DBGridHCH", "CH", 404, 252},
+                            {&DBGridHLM, "DBGridHLM", "LM", 8, 424},
+                            {&DBGridHFC, "DBGridHFC", "FC/K", 404, 424}};
+    for (const Scale& s : scales) {
+        auto* grid = Place(new widgets::DBGrid(p), s.name, s.x, s.y, 388, 166);
+        grid->setColumns({{"DINAMIZACAO", s.title, Qt::AlignCenter, {}},
+                          {"LOTE", "Lote", Qt::AlignLeft, {}},
+                          {"VALIDADE", "Validade", Qt::AlignLeft, {}},
+                          {"FORNECEDOR", "Fornecedor", Qt::AlignLeft, {}}});
+        *s.grid = grid;
+    }
+}
+
+void TFormCadCaps::buildLoginPanel() {
+    PainelLogin = Place(new QFrame(this), "PainelLogin", 152, 109, 331, 130);
+    PainelLogin->setFrameShape(QFrame::Panel);
+    PainelLogin->setFrameShadow(QFrame::Raised);
+    PainelLogin->setAutoFillBackground(true);
+    Panel48 = Place(new QLabel(Text("Identificação do Usuário"), PainelLogin), "Panel48", 2, 2, 327, 24);
+    Panel48->setAlignment(Qt::AlignCenter);
+    Panel48->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    Label216 = MakeLabel(PainelLogin, "Label216", "Nome", 16, 38, 50);
+    EditNome = Place(new QLineEdit(PainelLogin), "EditNome", 70, 38, 240);
+    Label217 = MakeLabel(PainelLogin, "Label217", "Senha", 16, 66, 50);
+    EditSenhaU = Place(new QLineEdit(PainelLogin), "EditSenhaU", 70, 66, 120);
+    EditSenhaU->setEchoMode(QLineEdit::Password);
+    EditSenhaU->setStyle(PasswordStyle::hashes());
+    BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
+    BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
+    PainelLogin->hide();
+}
+
+void TFormCadCaps::setTabOrder() {
+    QWidget* order[] = {DBEdit1,  DBEdit3,  DBEditFornecedor, DBEdit2,   DBCBUnid,  DBComboBox1,
+                        DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90, DBCBCateg, DBEdit4,
+                        DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    QWidget::setTabOrder(EditNome, EditSenhaU);
+}
+
+bool TFormCadCaps::FormCreate() {
+    resize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(400, 300));
+    }
+    return config::ReadConfigurationFile(settings_);
+}
+
+void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
+    dm_ = dm;
+    dm2_ = dm2;
+    data::DataSource* c = &dm->DS_Componentes;
+    DBNavigator1->setDataSource(c);
+    const std::pair<widgets::DBEdit*, const char*> edits[] = {
+        {DBEdit1, "COMPONENTE"}, {DBEdit3, "EXCIPIENTE4"},  {DBEditFornecedor, "FORNECEDOR"},
+        {DBEdit2, "CUSTOUNITR"}, {DBECValidade, "LOTE"},  {DBEditValidadeProdManip, "VALIDADEPRODMANIP"},
+        {DBEdit25, "DOSAGEMMIN"}, {DBEdit90, "DOSAGEMMAX"}, {DBEdit4, "CLASSE"},
+        {DBEdit50, "CODIGO"}};
+    for (const auto& [edit, field] : edits) edit->bind(c, field);
+    DBCBUnid->bind(c, "UNID");
+    DBComboBox1->bind(c, "UNID_VENDA");
+    DBCBCateg->bind(c, "GRUPOF");
+    DBGridHDH->setDataSource(&dm->DS_HDH);
+    DBGridHCH->setDataSource(&dm->DS_HCH);
+    DBGridHLM->setDataSource(&dm->DS_HLM);
+    DBGridHFC->setDataSource(&dm->DS_HFC);
+}
+
+void TFormCadCaps::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    // The activation sequence runs once, when the window is first shown and
+    // the event loop runs; returning from a modal box is no new activation.
+    QTimer::singleShot(0, this, [this] { widgets::Guard([this] { FormActivate(); }); });
+}
+
+void TFormCadCaps::applyScreenColour() {
+    const config::Rgb rgb = config::ColourFromSetting(settings_.screenColour());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(rgb.r, rgb.g, rgb.b));
+    setPalette(pal);
+    PainelComponentes->setPalette(pal);
+}
+
+void TFormCadCaps::showValidityControls() {
+    const std::string& source = settings_.validitySource();
+    if (source == "Da Forma Farmaceutica") return;
+    DBEditValidadeProdManip->show();
+    LabelValidade->show();
+    Label8->setText(source == "Do Componente em dias" ? QStringLiteral("dias") : QStringLiteral("meses"));
+    Label8->show();
+}
+
+bool TFormCadCaps::checkAdjustmentFactor() {
+    data::RecordSet& cot = dm2_->CotDolar;
+    cot.open();
+    bool keepOpen = true;
+    if (cot.recordCount() == 0) {
+        platform::ShowMessage(
+            platform::Latin1("Favor informar o Fator de Ajuste no módulo \"Tabelas\" antes de prosseguir."));
+        dm_->Componentes.close();
+        cot.close();
+        close();
+        keepOpen = false;
+    } else if (cot.fieldByName("COTDOLAR").asFloat() == 0.0) {
+        platform::ShowMessage(
+            platform::Latin1("Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir."));
+        dm_->Componentes.close();
+        cot.close();
+    }
+    cot.close();
+    return keepOpen;
+}
+
+void TFormCadCaps::fillUnitLists() {
+    DBCBUnid->clearItems();
+    DBComboBox1->clearItems();
+    data::RecordSet& units = dm_->Unidades;
+    units.open();
+    units.first();
+    while (!units.eof()) {
+        const std::string unit = units.fieldByName("UNIDADE").asString();
+        DBCBUnid->addItem(unit);
+        DBComboBox1->addItem(unit);
+        units.next();
+    }
+    units.close();
+}
+
+void TFormCadCaps::FormActivate() {
+    dm_->Componentes.open();
+    applyScreenColour();
+    PainelComponentes->show();
+    SetBrowseFieldState();
+    showValidityControls();
+    checkAdjustmentFactor();
+    fillUnitLists();
+    DisableCommandButtons();
+    currentUserName = platform::AccountName().substr(0, 60);
+    EditNome->setText(widgets::FromLatin1(currentUserName));
+    PainelLogin->setGeometry(152, 109, 331, 130);
+    PainelLogin->show();
+    PainelLogin->raise();
+    if (EditNome->isEnabled() && EditNome->isVisible()) EditNome->setFocus();
+    widgets::CancelButtons::setCancel(BotCancSenha, true);
+    widgets::CancelButtons::setCancel(BotFecharComp, false);
+    DBNavigator1->setEnabled(false);
+    DBEdit1->setEnabled(false);
+    PainelComponentes->hide();
+}
+
+void TFormCadCaps::closeEvent(QCloseEvent* event) {
+    // Closing always ends the program; the close handler runs once.
+    if (!closing_) {
+        closing_ = true;
+        widgets::Guard([this] { FormClose(); });
+    }
+    event->accept();
+}
+
+void TFormCadCaps::FormClose() {
+    if (!dm_) return;
+    dm_->Componentes.close();
+    dm2_->DCB.close();
+    dm2_->CotDolar.close();
+    data::RecordSet* lots[] = {&dm_->CDS_HCH, &dm_->CDS_HDH, &dm_->CDS_HLM, &dm_->CDS_HFC};
+    for (data::RecordSet* lot : lots) {
+        try {
+            lot->post();
+        } catch (const std::exception&) {
+            // Nothing may be pending: the close goes on without a word.
+        }
+    }
+    for (data::RecordSet* lot : lots) lot->close();
+}
+
+void TFormCadCaps::BotFecharCompClick() {
+    close();
+}
+
+void TFormCadCaps::DBNavigator1Enter() { help::SetHelpSubject("NAVEGADOR"); }
+
+void TFormCadCaps::DisableCommandButtons() {
+    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) b->setEnabled(false);
+}
+
+void TFormCadCaps::EnableCommandButtons() {
+    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) b->setEnabled(true);
+}
+
+void TFormCadCaps::SetBrowseFieldState() {
+    DBEdit1->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit25, DBEdit90, DBEdit50, DBCBUnid, DBComboBox1,
+                                                       NomeComponente})
+        w->setEnabled(false);
+    botsinonimos->setEnabled(true);
+}
+
+void TFormCadCaps::SetEditFieldState() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit25, DBEdit90, DBEdit50, DBCBUnid,
+                                                       DBComboBox1, NomeComponente})
+        w->setEnabled(true);
+    botsinonimos->setEnabled(false);
+}
+
+bool TFormCadCaps::RecordPanelVisible() const { return PainelComponentes->isVisible(); }
+
+bool TFormCadCaps::DescriptionEnabledAndVisible() const { return DBEdit1->isEnabled() && DBEdit1->isVisible(); }
+
+void TFormCadCaps::FocusDescription() { DBEdit1->setFocus(); }
+
+void TFormCadCaps::SetDescriptionReadOnly(bool readOnly) { DBEdit1->setReadOnly(readOnly); }
+
+std::string TFormCadCaps::DescriptionText() const { return widgets::ToLatin1(DBEdit1->text()); }
+
+void TFormCadCaps::SetDescriptionText(const std::string& text) { DBEdit1->setText(widgets::FromLatin1(text)); }
+
+std::string TFormCadCaps::CodeText() const { return widgets::ToLatin1(DBEdit50->text()); }
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#pragma once
+// The registry window: the record panel with the component's fields, the
+// navigator, the command buttons and the four potency-lot grids, and the
+// identification panel in front of it until the user is identified.
+#include <QWidget>
+#include <string>
+
+#include "config/settings.h"
+#include "data/registry_view.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class TDM;
+class TDM2;
+}  // namespace data
+
+namespace widgets {
+class DBEdit;
+class DBComboBox;
+class DBGrid;
+class DBNavigator;
+}  // namespace widgets
+
+namespace app {
+
+class TFormCadCaps : public QWidget, public data::RegistryView {
+    Q_OBJECT
+public:
+    explicit TFormCadCaps(QWidget* parent = nullptr);
+    ~TFormCadCaps() override;
+
+    // Creation handler: size and place the window, read the settings. False
+    // when MIRANTEX.INI is missing: the program must end before any window.
+    bool FormCreate();
+    // Binds the controls to the data modules' record sets.
+    void SetDataModules(data::TDM* dm, data::TDM2* dm2);
+
+    void FormActivate();
+    void FormClose();
+    void BotFecharCompClick();
+    void DBNavigator1Enter();
+
+    // Control-state routines.
+    void DisableCommandButtons() override;
+    void EnableCommandButtons() override;
+    void SetBrowseFieldState() override;
+    void SetEditFieldState() override;
+
+    bool RecordPanelVisible() const override;
+    bool DescriptionEnabledAndVisible() const override;
+    void FocusDescription() override;
+    void SetDescriptionReadOnly(bool readOnly) override;
+    std::string DescriptionText() const override;
+    void SetDescriptionText(const std::string& text) override;
+    std::string CodeText() const override;
+
+    const config::Settings& settings() const { return settings_; }
+    config::Settings& settings() { return settings_; }
+    data::TDM* dm() const { return dm_; }
+    data::TDM2* dm2() const { return dm2_; }
+
+    // Current user name: the account name, then the identified name.
+    std::string currentUserName;
+    // First two characters of the claimed workstation.
+    std::string workstationCode;
+
+    // The record panel.
+    QFrame* PainelComponentes;
+    widgets::DBNavigator* DBNavigator1;
+    QPushButton* BotFecharComp;
+    QPushButton* botgradecomp;
+    QPushButton* BotPesqcomp;
+    QPushButton* botsinonimos;
+    QPushButton* BotFichaTec;
+
+    QLabel* LabelDescricao;
+    widgets::DBEdit* DBEdit1;
+    QLabel* LabelAbrev;
+    widgets::DBEdit* DBEdit3;
+    QLabel* LabelFornecedor;
+    widgets::DBEdit* DBEditFornecedor;
+    QLabel* LabelCusto;
+    widgets::DBEdit* DBEdit2;
+    QLabel* LabelUnid;
+    widgets::DBComboBox* DBCBUnid;
+    QLabel* LabelUnidVenda;
+    widgets::DBComboBox* DBComboBox1;
+    QLabel* LabelLote;
+    widgets::DBEdit* DBECValidade;
+    QLabel* LabelValidade;
+    widgets::DBEdit* DBEditValidadeProdManip;
+    QLabel* Label8;
+    QLabel* LabelPotCH;
+    widgets::DBEdit* DBEdit25;
+    QLabel* LabelPotD;
+    widgets::DBEdit* DBEdit90;
+    QLabel* LabelCategoria;
+    widgets::DBComboBox* DBCBCateg;
+    QLabel* LabelCaixa;
+    widgets::DBEdit* DBEdit4;
+    QLabel* LabelCodigo;
+    widgets::DBEdit* DBEdit50;
+
+    widgets::DBGrid* DBGridHDH;
+    widgets::DBGrid* DBGridHCH;
+    widgets::DBGrid* DBGridHLM;
+    widgets::DBGrid* DBGridHFC;
+
+    // Name search box (hidden overlay).
+    QFrame* Panel9;
+    QLabel* Label41;
+    QLineEdit* NomeComponente;
+
+    // The identification panel.
+    QFrame* PainelLogin;
+    QLabel* Panel48;
+    QLabel* Label216;
+    QLabel* Label217;
+    QLineEdit* EditNome;
+    QLineEdit* EditSenhaU;
+    QPushButton* BotOkSenha;
+    QPushButton* BotCancSenha;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildRecordPanel();
+    void buildPotencyGrids();
+    void buildLoginPanel();
+    void setTabOrder();
+    void applyScreenColour();
+    void showValidityControls();
+    bool checkAdjustmentFactor();
+    void fillUnitLists();
+
+    config::Settings settings_;
+    data::TDM* dm_ = nullptr;
+    data::TDM2* dm2_ = nullptr;
+    bool activated_ = false;
+    bool closing_ = false;
+};
+
+// The caption of the window and of message boxes.
+extern const char* const kApplicationTitleUtf8;
+
+}  // namespace app
