@@ -1,0 +1,39 @@
+#include "admin/installation.h"
+
+#include "admin/admin_error.h"
+#include "config/database_location.h"
+#include "config/settings.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace admin {
+
+Installation LoadInstallation() {
+    Installation installation;
+    installation.programFolder = platform::ProgramFolder();
+    config::Settings settings;
+    // A missing file has already been reported in the program's own words.
+    if (!config::ReadConfigurationFile(settings))
+        throw AdminError("no " + std::string(config::kConfigurationFileName) + " in " +
+                         platform::Utf8(installation.programFolder) +
+                         " (the administration command works on the installation it sits in)");
+    installation.serverAddress = settings.serverAddress();
+    installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
+    installation.tutorialLocation = config::kTutorialDatabaseLocation;
+    try {
+        installation.clientLibrary = config::ClientLibraryFromLocationFile();
+    } catch (const platform::Error& e) {
+        throw AdminError(std::string("cannot read the database location file ") + config::kLocationFilePath +
+                         ": " + platform::Utf8(e.what()));
+    }
+    return installation;
+}
+
+data::ConnectionParams MainDatabaseParams(const Installation& installation) {
+    data::ConnectionParams params;
+    params.database = installation.mainLocation;
+    params.vendorLib = installation.clientLibrary;
+    return params;
+}
+
+}  // namespace admin

@@ -1,0 +1,27 @@
+#pragma once
+// The installation the administration command works on: the MIRANTEX.INI in
+// the program folder and the database location file on drive C:, read by the
+// same rules as the program itself.
+#include <string>
+
+#include "data/connection.h"
+
+namespace admin {
+
+struct Installation {
+    std::string programFolder;      // ends with "/"
+    std::string serverAddress;      // empty: the main database is a local file
+    std::string mainLocation;       // as the suite writes it: address + ":C:\mirantex\dados\mirantex.bd"
+    std::string tutorialLocation;   // "C:\MIRANTEX\TUTORIAL.BD"
+    std::string clientLibrary;      // client library of the main database
+};
+
+// Reads the installation's settings. Throws AdminError when MIRANTEX.INI is
+// missing or the database location file cannot be read.
+Installation LoadInstallation();
+
+// Connection parameters for the main database, as the program's main
+// connection has them.
+data::ConnectionParams MainDatabaseParams(const Installation& installation);
+
+}  // namespace admin
