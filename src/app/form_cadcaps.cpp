@@ -17,7 +17,7 @@
 #include "platform/account.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "widgets/cancel_buttons.h"
+#include "widgets/cancelbuttons.h"
 #include "widgets/db_combobox.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_grid.h"
@@ -63,8 +63,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildPotencyGrids();
     buildLoginPanel();
     setTabOrder();
-    widgets::CancelButtons::install(this);
-    widgets::CancelButtons::setCancel(BotFecharComp, true);
+    new widgets::CancelButtons(this);
+    widgets::SetCancel(BotFecharComp, true);
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -291,8 +291,8 @@ void TFormCadCaps::FormActivate() {
     PainelLogin->show();
     PainelLogin->raise();
     if (EditNome->isEnabled() && EditNome->isVisible()) EditNome->setFocus();
-    widgets::CancelButtons::setCancel(BotCancSenha, true);
-    widgets::CancelButtons::setCancel(BotFecharComp, false);
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(BotFecharComp, false);
     DBNavigator1->setEnabled(false);
     DBEdit1->setEnabled(false);
     PainelComponentes->hide();

@@ -4,8 +4,6 @@
 
 namespace widgets {
 
-void ReportError(const std::exception& error) { platform::ShowErrorMessage(error.what()); }
-
 bool Guard(const std::function<void()>& handler) {
     try {
         handler();

@@ -1,0 +1,134 @@
+// The data modules: connection set-up at creation, the connection failure
+// message, and the declared record sets.
+#include <gtest/gtest.h>
+
+#include "data/tdm.h"
+#include "data/tdm2.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+struct DriveC {
+    TempDir dir;
+    ScopedEnv env{"MIRANTEX_DRIVE_C", dir.path()};
+};
+
+TEST(TDMCreate, BuildsTheMainLocationAndLeavesTheConnectionsClosed) {
+    const struct {
+        const char* locationFile;  // nullptr: no file
+        const char* serverAddress;
+        const char* database;
+        const char* vendorLib;
+    } cases[] = {
+        {nullptr, "servidor", "servidor:C:\\mirantex\\dados\\mirantex.bd", "gds32.dll"},
+        {nullptr, "", ":C:\\mirantex\\dados\\mirantex.bd", "gds32.dll"},
+        {"D:\\Client\r\n", "10.0.0.5", "10.0.0.5:C:\\mirantex\\dados\\mirantex.bd", "D:\\Client\\GDS32.DLL"},
+        {"D:\\Client\\\r\n", "x", "x:C:\\mirantex\\dados\\mirantex.bd", "D:\\Client\\GDS32.DLL"},
+        {"\r\nD:\\Other\r\n", "x", "x:C:\\mirantex\\dados\\mirantex.bd", "gds32.dll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverAddress);
+        DriveC drive;
+        if (c.locationFile) testsupport::WriteFile(drive.dir.file("mirantex/caminhogds.txt"), c.locationFile);
+        data::TDM dm;
+        dm.DataModuleCreate(c.serverAddress);
+        EXPECT_EQ(dm.sqlcon1.params().database, c.database);
+        EXPECT_EQ(dm.sqlcon1.params().vendorLib, c.vendorLib);
+        EXPECT_FALSE(dm.sqlcon1.connected());
+        // The tutorial connection keeps what it was created with.
+        EXPECT_EQ(dm.SQLConnection1.params().database, "C:\\MIRANTEX\\TUTORIAL.BD");
+        EXPECT_EQ(dm.SQLConnection1.params().vendorLib, "gds32.dll");
+        EXPECT_FALSE(dm.SQLConnection1.connected());
+    }
+}
+
+TEST(TDM2Create, UnreachableServerGivesTheConnectionFailureMessage) {
+    DriveC drive;
+    platform::MessageRecorder recorder;
+    data::TDM2 dm2;
+    // Nothing listens on this port of the loopback address.
+    const std::string address = "127.0.0.1/3999";
+    EXPECT_FALSE(dm2.DataModuleCreate(address));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].kind, platform::MessageKind::Error);
+    const std::string expectedStart =
+        platform::Latin1("Não foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: ") + address +
+        platform::Latin1("\" informado  no arquivo de configuração MIRANTEX.INI está correto.\r\r\n") +
+        "Classe: EDatabaseError\rErro: ";
+    const std::string& text = recorder.shown[0].text;
+    ASSERT_GE(text.size(), expectedStart.size());
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    // The server's own text follows and names the failure.
+    EXPECT_NE(text.find("127.0.0.1/3999", expectedStart.size()), std::string::npos) << text;
+}
+
+TEST(TDM2Create, UnreadableLocationFileKeepsTheStoredConnection) {
+    DriveC drive;
+    // A folder where the file should be cannot be read as a file.
+    testsupport::WriteFile(drive.dir.file("mirantex/caminhogds.txt/x"), "");
+    platform::MessageRecorder recorder;
+    data::TDM2 dm2;
+    EXPECT_TRUE(dm2.DataModuleCreate("servidor"));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(dm2.SQLConnection1.params().database, "c:\\mirantex\\Dados\\Mirantex.bd");
+    EXPECT_EQ(dm2.SQLConnection1.params().vendorLib, "gds32.dll");
+    EXPECT_FALSE(dm2.SQLConnection1.connected());
+}
+
+TEST(DataModules, DeclareTheirRecordSets) {
+    data::TDM dm;
+    data::TDM2 dm2;
+    const struct {
+        data::RecordSet* rs;
+        const char* name;
+        data::Connection* connection;
+        data::UpdateMode mode;
+        size_t fields;
+    } cases[] = {
+        {&dm.Componentes, "Componentes", &dm.sqlcon1, data::UpdateMode::KeyOnly, 63},
+        {&dm.CompNome, "CompNome", &dm.sqlcon1, data::UpdateMode::KeyOnly, 4},
+        {&dm.Tutorial, "Tutorial", &dm.SQLConnection1, data::UpdateMode::KeyOnly, 3},
+        {&dm.Sinonimos, "Sinonimos", &dm.sqlcon1, data::UpdateMode::KeyOnly, 3},
+        {&dm.SinoNome, "SinoNome", &dm.sqlcon1, data::UpdateMode::KeyOnly, 3},
+        {&dm.CorCap, "CorCap", &dm.sqlcon1, data::UpdateMode::AllColumns, 1},
+        {&dm.Unidades, "Unidades", &dm.sqlcon1, data::UpdateMode::AllColumns, 1},
+        {&dm.Usuarios, "Usuarios", &dm.sqlcon1, data::UpdateMode::KeyOnly, 9},
+        {&dm.Estacoes, "Estacoes", &dm.sqlcon1, data::UpdateMode::KeyOnly, 18},
+        {&dm.CDS_HCH, "CDS_HCH", &dm.sqlcon1, data::UpdateMode::KeyOnly, 7},
+        {&dm.CDS_HDH, "CDS_HDH", &dm.sqlcon1, data::UpdateMode::KeyOnly, 7},
+        {&dm.CDS_HLM, "CDS_HLM", &dm.sqlcon1, data::UpdateMode::KeyOnly, 7},
+        {&dm.CDS_HFC, "CDS_HFC", &dm.sqlcon1, data::UpdateMode::KeyOnly, 7},
+        {&dm.Forneced, "Forneced", &dm.sqlcon1, data::UpdateMode::KeyOnly, 16},
+        {&dm2.Forneced, "Forneced", &dm2.SQLConnection1, data::UpdateMode::KeyOnly, 1},
+        {&dm2.Fabric, "Fabric", &dm2.SQLConnection1, data::UpdateMode::KeyOnly, 17},
+        {&dm2.CotDolar, "CotDolar", &dm2.SQLConnection1, data::UpdateMode::AllColumns, 1},
+        {&dm2.Listas, "Listas", &dm2.SQLConnection1, data::UpdateMode::KeyOnly, 2},
+        {&dm2.DCB, "DCB", &dm2.SQLConnection1, data::UpdateMode::KeyOnly, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rs->name(), c.name);
+        EXPECT_EQ(c.rs->sqlPart().connection, c.connection);
+        EXPECT_EQ(c.rs->provider().updateMode, c.mode);
+        EXPECT_EQ(c.rs->fieldDefs().size(), c.fields);
+        EXPECT_FALSE(c.rs->active());
+    }
+    // The lot tables' validity is a date typed through its mask.
+    const data::FieldDef* validade = dm.CDS_HCH.findFieldDef("validade");
+    ASSERT_NE(validade, nullptr);
+    EXPECT_EQ(validade->type, data::FieldType::Date);
+    EXPECT_EQ(validade->editMask, "!99/99/00;1;_");
+    EXPECT_EQ(validade->displayFormat, "dd/mm/yy");
+    const data::FieldDef* dinamizacao = dm.CDS_HFC.findFieldDef("DINAMIZACAO");
+    ASSERT_NE(dinamizacao, nullptr);
+    EXPECT_TRUE(dinamizacao->required);
+    EXPECT_TRUE(dinamizacao->key);
+    EXPECT_EQ(dm.Componentes.findFieldDef("CUSTOUNITR")->displayFormat, "0.00");
+}
+
+}  // namespace
