@@ -35,9 +35,16 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // The SQL part (SQLDS_*): the select text and the connection it runs on.
 struct SqlPart {
+    SqlPart() = default;
+    SqlPart(std::string partName, Connection* conn, std::string select)
+        : name(std::move(partName)), connection(conn), commandText(std::move(select)) {}
+
     std::string name;
     Connection* connection = nullptr;
     std::string commandText;
+    // Values for the select's "?" placeholders, bound at every open and
+    // refresh: typed or stored text never becomes part of the statement.
+    std::vector<fb::Value> params;
 };
 
 // The provider (DSP_*): how changes go back to the server.
@@ -159,6 +166,10 @@ public:
     // Sends the change log in one transaction; returns the failed changes.
     int applyUpdates(int maxErrors);
     int changeCount() const;  // changes still pending
+    // The values of one field in the rows whose changes are still pending
+    // (a refused insert or edit shows its new value, a refused delete the
+    // value it had), in the order the changes were made.
+    std::vector<std::string> pendingValues(std::string_view fieldName) const;
     void refresh();
 
     // Bound controls.

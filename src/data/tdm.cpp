@@ -1,5 +1,6 @@
 #include "data/tdm.h"
 
+#include <ctime>
 #include <exception>
 
 #include "config/database_location.h"
@@ -119,6 +120,26 @@ TDM::TDM()
       SQLQueryTutorial("SQLQueryTutorial", SQLQueryTutorialSql, SQLQueryTutorialProvider, {}) {
     Tutorial.AfterPost = [this](RecordSet& rs) { TutorialAfterPost(rs); };
     Tutorial.AfterDelete = [this](RecordSet& rs) { TutorialAfterDelete(rs); };
+
+    Componentes.BeforeInsert = [this](RecordSet& rs) { ComponentesBeforeInsert(rs); };
+    Componentes.AfterInsert = [this](RecordSet& rs) { ComponentesAfterInsert(rs); };
+    Componentes.BeforeEdit = [this](RecordSet& rs) { ComponentesBeforeEdit(rs); };
+    Componentes.BeforePost = [this](RecordSet& rs) { ComponentesBeforePost(rs); };
+    Componentes.OnPostError = [this](RecordSet& rs, const std::exception& e) { ComponentesPostError(rs, e); };
+    Componentes.AfterPost = [this](RecordSet& rs) { ComponentesAfterPost(rs); };
+    Componentes.AfterCancel = [this](RecordSet& rs) { ComponentesAfterCancel(rs); };
+    Componentes.BeforeDelete = [this](RecordSet& rs) { ComponentesBeforeDelete(rs); };
+    Componentes.AfterDelete = [this](RecordSet& rs) { ComponentesAfterDelete(rs); };
+    Componentes.BeforeScroll = [this](RecordSet& rs) { ComponentesBeforeScroll(rs); };
+    Componentes.AfterScroll = [this](RecordSet& rs) { ComponentesAfterScroll(rs); };
+    Componentes.BeforeClose = [this](RecordSet& rs) { ComponentesBeforeClose(rs); };
+
+    for (RecordSet* lot : PotencyLots()) {
+        lot->AfterInsert = [this](RecordSet& rs) { PotencyLotAfterInsert(rs); };
+        lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };
+        lot->AfterDelete = [this](RecordSet& rs) { PotencyLotAfterDelete(rs); };
+        lot->AfterScroll = [this](RecordSet& rs) { PotencyLotAfterScroll(rs); };
+    }
 }
 
 void TDM::DataModuleCreate(const std::string& serverAddress) {
@@ -137,10 +158,25 @@ void TDM::DataModuleCreate(const std::string& serverAddress) {
 void TDM::TutorialAfterPost(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
 void TDM::TutorialAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
 
-void Reopen(RecordSet& rs, const std::string& select) {
+void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params) {
     rs.close();
     rs.setCommandText(select);
+    rs.sqlPart().params = std::move(params);
     rs.open();
+}
+
+fb::Date Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return fb::DateFromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+void PostQuietly(RecordSet& rs) {
+    try {
+        rs.post();
+    } catch (const std::exception&) {
+    }
 }
 
 void ApplyAndRefresh(RecordSet& rs, int maxErrors) {

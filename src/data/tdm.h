@@ -1,10 +1,13 @@
 #pragma once
 // The registry's data module: the main and tutorial connections, the
 // component registry record sets and the two plain queries.
+#include <array>
+#include <exception>
 #include <string>
 
 #include "data/connection.h"
 #include "data/recordset.h"
+#include "data/registry_view.h"
 
 namespace data {
 
@@ -106,10 +109,54 @@ public:
     // Manual pages are stored as soon as they are posted or deleted.
     void TutorialAfterPost(RecordSet& rs);
     void TutorialAfterDelete(RecordSet& rs);
+
+    // The registry window the component rules switch and read.
+    void SetView(RegistryView* view) { view_ = view; }
+
+    // The highest component code in use, as a whole number; 0 when there is
+    // none or it is not a whole number.
+    int64_t NextComponentCode();
+
+    // Component rules.
+    void ComponentesBeforeInsert(RecordSet& rs);
+    void ComponentesAfterInsert(RecordSet& rs);
+    void ComponentesBeforeEdit(RecordSet& rs);
+    void ComponentesBeforePost(RecordSet& rs);
+    void ComponentesPostError(RecordSet& rs, const std::exception& error);
+    void ComponentesAfterPost(RecordSet& rs);
+    void ComponentesAfterCancel(RecordSet& rs);
+    void ComponentesBeforeDelete(RecordSet& rs);
+    void ComponentesAfterDelete(RecordSet& rs);
+    void ComponentesBeforeScroll(RecordSet& rs);
+    void ComponentesAfterScroll(RecordSet& rs);
+    void ComponentesBeforeClose(RecordSet& rs);
+
+    // Potency-lot rules, the same for the four scales (CDS_HCH, CDS_HDH,
+    // CDS_HLM, CDS_HFC): AfterInsert, AfterPost, AfterDelete, AfterScroll.
+    void PotencyLotAfterInsert(RecordSet& lot);
+    void PotencyLotAfterPost(RecordSet& lot);
+    void PotencyLotAfterDelete(RecordSet& lot);
+    void PotencyLotAfterScroll(RecordSet& lot);
+    // Removes, on the server, every lot row without a potency, of every component.
+    void PurgeEmptyPotencyRows();
+
+    // The four lot record sets in the order the component rules visit them.
+    std::array<RecordSet*, 4> PotencyLots() { return {&CDS_HCH, &CDS_HDH, &CDS_HLM, &CDS_HFC}; }
+
+private:
+    RegistryView* view_ = nullptr;
 };
 
-// Replaces a record set's select (closing it first) and opens it.
-void Reopen(RecordSet& rs, const std::string& select);
+// Replaces a record set's select and its parameters (closing it first) and
+// opens it.
+void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
+
+// Today's date, from the system clock.
+fb::Date Today();
+
+// Posts a record set that may have nothing pending; a failure (most often
+// "Dataset not in edit or insert mode") is dropped without a word.
+void PostQuietly(RecordSet& rs);
 
 // Applies with the given maximum error count, then refreshes: how record sets
 // send each post and delete to the server at once.

@@ -1,0 +1,166 @@
+// The rules that run as the component record set changes: codes and
+// defaults of a new component, the name and blank checks before storing,
+// storing at once, the synonyms deleted with a component, and the synonyms
+// and potency lots reloaded on every move.
+#include <cstdio>
+
+#include "data/names.h"
+#include "data/tdm.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+
+namespace data {
+namespace {
+
+std::string SixDigitCode(int64_t number) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%06lld", static_cast<long long>(number));
+    return buffer;
+}
+
+std::string LotSelect(const char* table) {
+    return std::string("select CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR from ") +
+           table + " where CODIGO = ? order by DINAMIZACAO";
+}
+
+}  // namespace
+
+int64_t TDM::NextComponentCode() {
+    try {
+        SQLQuery1.close();
+        SQLQuery1.setCommandText("select Max(CODIGO) as UltCod from Componen");
+        SQLQuery1.sqlPart().params.clear();
+        SQLQuery1.open();
+        return SQLQuery1.fieldByName("UltCod").asInteger();
+    } catch (const std::exception&) {
+        // No component yet, or a maximum that is no whole number.
+        return 0;
+    }
+}
+
+void TDM::ComponentesBeforeInsert(RecordSet&) {
+    if (!view_) return;
+    view_->DisableCommandButtons();
+    view_->SetEditFieldState();
+    if (view_->DescriptionEnabledAndVisible()) {
+        view_->FocusDescription();
+        view_->SetDescriptionReadOnly(false);
+    }
+}
+
+void TDM::ComponentesAfterInsert(RecordSet& rs) {
+    rs.fieldByName("CODIGO").setAsString(SixDigitCode(NextComponentCode() + 1));
+    const std::pair<const char*, std::string> defaults[] = {
+        {"GRUPO", "HOM"},        {"UNID", "gts"},          {"UNID_VENDA", "gts"},    {"DIVISORUNID", "1"},
+        {"FATORCORRECAO", "1"},  {"FATORDILUICAO", "1"},   {"DENSIDADE", "1"},       {"GRUPOF", ""},
+        {"USAR_FORMPRECO", "S"}, {"USOCONTINUO", "N"},     {"USAEXCIPIENTE", "N"},
+        {"CONTROLADA", platform::Latin1("Não")}};
+    for (const auto& [field, value] : defaults) rs.fieldByName(field).setAsString(value);
+    if (!view_) return;
+    view_->SetEditFieldState();
+    if (view_->DescriptionEnabledAndVisible()) view_->FocusDescription();
+}
+
+void TDM::ComponentesBeforeEdit(RecordSet&) {
+    if (!view_ || !view_->RecordPanelVisible()) return;
+    view_->DisableCommandButtons();
+    view_->SetEditFieldState();
+    if (view_->DescriptionEnabledAndVisible()) {
+        view_->SetDescriptionReadOnly(false);
+        view_->FocusDescription();
+    }
+}
+
+void TDM::ComponentesBeforePost(RecordSet& rs) {
+    Field description = rs.fieldByName("COMPONENTE");
+    const std::string normalized = NormalizeComponentName(description.asString());
+    if (description.asString() != normalized) description.setAsString(normalized);
+    if (view_) view_->SetDescriptionText(normalized);
+    if (normalized.empty() || rs.fieldByName("CODIGO").asString().empty()) {
+        platform::ShowMessage(platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado."));
+        rs.cancel();  // the post stops here: nothing is stored
+    }
+}
+
+void TDM::ComponentesPostError(RecordSet&, const std::exception& error) { platform::ShowMessage(error.what()); }
+
+void TDM::ComponentesAfterPost(RecordSet& rs) {
+    if (view_) {
+        view_->SetBrowseFieldState();
+        view_->EnableCommandButtons();
+    }
+    ApplyAndRefresh(rs, -1);
+    try {
+        for (RecordSet* lot : {&CDS_HCH, &CDS_HFC, &CDS_HLM, &CDS_HDH}) lot->setIndexFieldNames("DINAMIZACAO");
+    } catch (const std::exception&) {
+    }
+}
+
+void TDM::ComponentesAfterCancel(RecordSet&) {
+    if (!view_) return;
+    view_->SetBrowseFieldState();
+    view_->EnableCommandButtons();
+}
+
+void TDM::ComponentesBeforeDelete(RecordSet& rs) {
+    // Committed at once, whatever becomes of the component's own delete. The
+    // code travels as a parameter, never pasted into the statement.
+    sqlcon1.executeDirect("delete from Sinonimo where Codigo     = ?", {rs.fieldByName("CODIGO").asString()});
+}
+
+void TDM::ComponentesAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 0); }
+
+void TDM::ComponentesBeforeScroll(RecordSet&) {
+    for (RecordSet* lot : PotencyLots()) PostQuietly(*lot);
+}
+
+void TDM::ComponentesAfterScroll(RecordSet& rs) {
+    const std::string code = rs.fieldByName("CODIGO").asString();
+    Reopen(Sinonimos, "select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ?", {code});
+    const std::pair<RecordSet*, const char*> lots[] = {
+        {&CDS_HCH, "HCH"}, {&CDS_HDH, "HDH"}, {&CDS_HLM, "HLM"}, {&CDS_HFC, "HFC"}};
+    for (const auto& [lot, table] : lots) Reopen(*lot, LotSelect(table), {code});
+}
+
+void TDM::ComponentesBeforeClose(RecordSet& rs) {
+    try {
+        rs.applyUpdates(0);
+        if (rs.changeCount() > 0) {
+            // The server refused a change and closing would drop it: say which
+            // component it was rather than lose it without a word.
+            std::string names;
+            for (const std::string& name : rs.pendingValues("COMPONENTE"))
+                names += (names.empty() ? "\"" : ", \"") + name + "\"";
+            platform::ShowMessage(platform::Latin1("Não foi possível gravar no servidor as alterações do componente ") +
+                                  names + platform::Latin1(". Elas foram descartadas."));
+            return;
+        }
+        rs.refresh();
+    } catch (const std::exception&) {
+    }
+}
+
+void TDM::PotencyLotAfterInsert(RecordSet& lot) {
+    RecordSet& component = Componentes;
+    lot.fieldByName("CODIGO").setAsString(component.fieldByName("CODIGO").asString());
+    lot.fieldByName("LOTE").setAsString(component.fieldByName("LOTE").asString());
+    const int64_t days = component.fieldByName("VALIDADEPRODMANIP").asInteger();
+    lot.fieldByName("VALIDADE").setAsDateTime(fb::Timestamp{static_cast<int32_t>(Today().days + days), 0});
+    lot.fieldByName("FORNECEDOR").setAsString(component.fieldByName("FORNECEDOR").asString());
+}
+
+void TDM::PotencyLotAfterPost(RecordSet& lot) { ApplyAndRefresh(lot, 0); }
+
+void TDM::PotencyLotAfterDelete(RecordSet& lot) { ApplyAndRefresh(lot, 0); }
+
+void TDM::PotencyLotAfterScroll(RecordSet& lot) {
+    if (!lot.fieldByName("DINAMIZACAO").asString().empty()) lot.setIndexFieldNames("DINAMIZACAO");
+}
+
+void TDM::PurgeEmptyPotencyRows() {
+    for (const char* sql : {"DELETE FROM HDH WHERE DINAMIZACAO IS NULL", "DELETE FROM HCH WHERE DINAMIZACAO IS NULL",
+                            "DELETE FROM HLM WHERE DINAMIZACAO IS NULL", "DELETE FROM HFC WHERE DINAMIZACAO IS NULL"})
+        sqlcon1.executeDirect(sql);
+}
+
+}  // namespace data
