@@ -85,6 +85,10 @@ public:
     fb::Value value() const;
     // What a bound control shows outside editing (display format applied).
     std::string displayText() const;
+    // What a bound control shows while editing: a date field with an edit
+    // mask as the mask lays it out ("!99/99/00" gives "dd/mm/yy"), any other
+    // field as asString().
+    std::string editText() const;
 
     // Writing is allowed only in the edit and insert states; it marks the
     // row as modified. The text is converted to the field's type; the empty
@@ -134,6 +138,9 @@ public:
     bool eof() const;
     bool bof() const;
     int recordCount() const;
+    // Rows a grid shows: the cached rows plus a new row being inserted (which
+    // the cache holds only once posted).
+    int displayRowCount() const;
     int recNo() const;           // 1-based position of the current row; 0 when empty
     void moveTo(int recNo);      // a move like next/prior (grids)
     bool locate(std::string_view fieldName, std::string_view value);
@@ -148,7 +155,8 @@ public:
     Field fieldByName(std::string_view name);       // EDatabaseError when missing
     const FieldDef* findFieldDef(std::string_view name) const;
     const std::vector<FieldDef>& fieldDefs() const;
-    // A cell of any row, as a grid shows it (display format applied).
+    // A cell of any row (1 to displayRowCount()), as a grid shows it
+    // (display format applied).
     std::string displayTextAt(int recNo, size_t fieldIndex) const;
 
     // Changing.
@@ -166,6 +174,9 @@ public:
     // Sends the change log in one transaction; returns the failed changes.
     int applyUpdates(int maxErrors);
     int changeCount() const;  // changes still pending
+    // Why each change of the last applyUpdates failed, in the order sent
+    // (the server's text, or "Record not found or changed by another user").
+    const std::vector<std::string>& applyErrors() const;
     // The values of one field in the rows whose changes are still pending
     // (a refused insert or edit shows its new value, a refused delete the
     // value it had), in the order the changes were made.

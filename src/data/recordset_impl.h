@@ -1,0 +1,114 @@
+#pragma once
+// Inside of the cached record set, shared by its source files: the packed
+// rows, the change log, the row being edited and the field conversions.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/recordset.h"
+#include "data/row_store.h"
+
+namespace data {
+
+// A value converted to the form a field keeps: String and Memo text as
+// std::string (a memo not yet read as its BlobId), SmallInt and Integer as
+// int64_t, Decimal as fb::Decimal at the field's scale, Float as double, Date
+// as fb::Date, DateTime as fb::Timestamp. Throws platform::EConvertError when
+// the value cannot become the field's type.
+fb::Value ToFieldValue(const FieldDef& field, const fb::Value& value);
+// The same for a text typed by a user ("" and an untouched date mask give null).
+fb::Value TextToFieldValue(const FieldDef& field, const std::string& text);
+
+// Puts a value already in the field's form into a row being packed; a text
+// is held by reference until the row is built.
+void EncodeValue(RowBuilder& builder, const FieldDef& field, size_t column, const fb::Value& value);
+
+enum class ChangeKind { Insert, Update, Delete };
+
+// One entry of the change log. Rows are referred to by the address of their
+// block, which stays put while the row moves in the cache.
+struct PendingChange {
+    ChangeKind kind;
+    const std::byte* current = nullptr;  // Insert, Update: the row as it is now (owned by the cache)
+    PackedRow original;                  // Update, Delete: the row as first read
+};
+
+// How a field is read from its select column while loading.
+enum class ColumnReader { Text, Integer, DecimalSame, DecimalRescale, Float, Date, Timestamp, Blob, Generic };
+
+struct ColumnPlan {
+    size_t column = 0;
+    ColumnReader reader = ColumnReader::Generic;
+};
+
+struct RecordSet::Impl {
+    Impl(RecordSet& owner, std::vector<FieldDef> declaredFields);
+
+    RecordSet& self;
+    std::vector<FieldDef> declared;  // as the record set was built
+    std::vector<FieldDef> fields;    // in force: declared, or taken from the select
+    std::unique_ptr<RowLayout> layout;
+    std::vector<ColumnPlan> plan;
+    // Where changes go: the table the fields come from, the fields of that
+    // table and their column names.
+    std::string updateTable;
+    std::vector<bool> inUpdateTable;
+    std::vector<std::string> columnNames;
+
+    std::vector<PackedRow> rows;  // in order; while inserting, one empty slot at cur
+    std::vector<PendingChange> changes;
+    std::vector<fb::Value> buffer;  // the row being edited or inserted
+    DataSetState state = DataSetState::Inactive;
+    long cur = -1;
+    bool eof = true, bof = true, modified = false;
+    std::string indexFieldNames;
+    std::vector<size_t> indexFields;
+    std::unordered_map<uint64_t, std::string> blobTexts;  // memo texts read so far, by blob id
+    std::vector<DataLink*> links;
+    std::vector<std::string> applyErrors;
+    Connection* connection = nullptr;  // held while open
+
+    bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
+    void checkActive() const;
+    void checkEditing() const;
+    void fire(const Event& event);
+    void notify(void (DataLink::*what)());
+    size_t fieldIndex(std::string_view name) const;  // EDatabaseError when missing
+
+    // Loading (recordset_load.cpp).
+    void setupFields(const std::vector<fb::Column>& columns);
+    void planColumns(const std::vector<fb::Column>& columns);
+    std::vector<PackedRow> fetchRows();
+    void resolveIndexFields();
+
+    // Values.
+    fb::Value cell(const std::byte* row, size_t field) const;  // a memo as BlobId or its written text
+    fb::Value currentCell(size_t field) const;                  // the edited row or the current row
+    std::vector<fb::Value> unpack(const std::byte* row) const;
+    PackedRow pack(const std::vector<fb::Value>& values) const;
+    const std::string& memoText(fb::BlobId id, fb::Transaction* tx = nullptr);
+    fb::Value resolved(const fb::Value& stored, size_t field, fb::Transaction* tx = nullptr);  // memo read
+    std::string textOf(const fb::Value& stored, size_t field);
+    std::string displayOf(const fb::Value& stored, size_t field);
+    void write(size_t field, fb::Value value);
+
+    // Order.
+    int compareCells(const std::byte* a, const std::byte* b, size_t field);
+    int compareRows(const std::byte* a, const std::byte* b);
+    void sortRows();
+    long placeRow(long index);
+
+    // Moves and changes.
+    void scrollTo(long index);
+    void insertRow(bool append);
+    void storeRow();
+    void eraseChange(size_t index);
+    void dropCache();
+
+    // Apply (recordset_apply.cpp).
+    bool sendChange(fb::Transaction& tx, const PendingChange& change, std::string& error);
+    void settle(const std::vector<char>& succeeded);
+};
+
+}  // namespace data
