@@ -18,10 +18,11 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/cancelbuttons.h"
-#include "widgets/db_combobox.h"
-#include "widgets/db_edit.h"
-#include "widgets/db_grid.h"
-#include "widgets/db_navigator.h"
+#include "app/key_char.h"
+#include "widgets/dbcombobox.h"
+#include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
+#include "widgets/dbnavigator.h"
 #include "widgets/guard.h"
 #include "widgets/latin1.h"
 
@@ -63,6 +64,7 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildPotencyGrids();
     buildLoginPanel();
     setTabOrder();
+    wireHandlers();
     new widgets::CancelButtons(this);
     widgets::SetCancel(BotFecharComp, true);
 }
@@ -82,7 +84,6 @@ void TFormCadCaps::buildRecordPanel() {
     botgradecomp = CommandButton(p, "botgradecomp", "&Tabela", 476);
     BotFichaTec = CommandButton(p, "BotFichaTec", "Fic&ha Técnica", 582);
     BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
-    connect(BotFecharComp, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFecharCompClick(); }); });
 
     constexpr int kLabelX = 10, kEditX = 128;
     LabelDescricao = MakeLabel(p, "LabelDescricao", "Descrição", kLabelX, 50, 110);
@@ -177,6 +178,84 @@ void TFormCadCaps::buildLoginPanel() {
     PainelLogin->hide();
 }
 
+void TFormCadCaps::onKey(QWidget* control, KeyHandler handler) {
+    keyHandlers_[control] = std::move(handler);
+    control->installEventFilter(this);
+}
+
+void TFormCadCaps::onExit(QWidget* control, std::function<void()> handler) {
+    exitHandlers_[control] = std::move(handler);
+    control->installEventFilter(this);
+}
+
+void TFormCadCaps::onEnter(QWidget* control, std::function<void()> handler) {
+    enterHandlers_[control] = std::move(handler);
+    control->installEventFilter(this);
+}
+
+bool TFormCadCaps::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto handler = keyHandlers_.find(watched);
+            if (handler == keyHandlers_.end()) break;
+            const char key = KeyChar(*static_cast<QKeyEvent*>(event));
+            if (key == 0) break;
+            bool discard = false;
+            widgets::Guard([&] { discard = handler->second(key); });
+            if (discard) return true;
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Another window taking the focus (a message box) is no exit.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            auto& handlers = event->type() == QEvent::FocusIn ? enterHandlers_ : exitHandlers_;
+            const auto handler = handlers.find(watched);
+            if (handler != handlers.end()) {
+                // After the control itself has seen the event (and written its text).
+                const auto run = handler->second;
+                QTimer::singleShot(0, this, [run] { widgets::Guard(run); });
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormCadCaps::wireHandlers() {
+    const auto click = [this](QPushButton* button, void (TFormCadCaps::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { widgets::Guard([this, handler] { (this->*handler)(); }); });
+    };
+    click(BotFecharComp, &TFormCadCaps::BotFecharCompClick);
+    click(BotOkSenha, &TFormCadCaps::BotOkSenhaClick);
+    click(BotCancSenha, &TFormCadCaps::BotCancSenhaClick);
+    connect(DBNavigator1, &widgets::DBNavigator::entered, this, [this] { DBNavigator1Enter(); });
+
+    onKey(EditNome, [this](char k) { return EditNomeKeyPress(k); });
+    onExit(EditNome, [this] { EditNomeExit(); });
+    onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
+
+    onKey(DBEdit1, [this](char k) { return DBEdit1KeyPress(k); });
+    onEnter(DBEdit1, [this] { DBEdit1Enter(); });
+    onEnter(DBEdit3, [this] { DBEdit3Enter(); });
+    onExit(DBEdit2, [this] { DBEdit2Exit(); });
+    onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit3, DBEditFornecedor, DBEdit2, DBCBUnid, DBComboBox1,
+                                                       DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90,
+                                                       DBCBCateg, DBEdit50})
+        onKey(w, [this](char k) { return EnterMovesNext(k); });
+    connect(DBCBUnid, &widgets::DBComboBox::clicked, this, [this] { DBCBUnidClick(); });
+    connect(DBComboBox1, &widgets::DBComboBox::clicked, this, [this] { DBComboBox1Click(); });
+
+    for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) {
+        onKey(grid, [this, grid](char k) { return PotencyGridKeyPress(grid, k); });
+        onExit(grid, [this, grid] { PotencyGridExit(grid); });
+    }
+}
+
 void TFormCadCaps::setTabOrder() {
     QWidget* order[] = {DBEdit1,  DBEdit3,  DBEditFornecedor, DBEdit2,   DBCBUnid,  DBComboBox1,
                         DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90, DBCBCateg, DBEdit4,
@@ -204,10 +283,17 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
         {DBEdit2, "CUSTOUNITR"}, {DBECValidade, "LOTE"},  {DBEditValidadeProdManip, "VALIDADEPRODMANIP"},
         {DBEdit25, "DOSAGEMMIN"}, {DBEdit90, "DOSAGEMMAX"}, {DBEdit4, "CLASSE"},
         {DBEdit50, "CODIGO"}};
-    for (const auto& [edit, field] : edits) edit->bind(c, field);
-    DBCBUnid->bind(c, "UNID");
-    DBComboBox1->bind(c, "UNID_VENDA");
-    DBCBCateg->bind(c, "GRUPOF");
+    for (const auto& [edit, field] : edits) {
+        edit->setDataSource(c);
+        edit->setDataField(field);
+    }
+    const std::pair<widgets::DBComboBox*, const char*> combos[] = {
+        {DBCBUnid, "UNID"}, {DBComboBox1, "UNID_VENDA"}, {DBCBCateg, "GRUPOF"}};
+    for (const auto& [combo, field] : combos) {
+        combo->setDataSource(c);
+        combo->setDataField(field);
+    }
+    dm->SetView(this);
     DBGridHDH->setDataSource(&dm->DS_HDH);
     DBGridHCH->setDataSource(&dm->DS_HCH);
     DBGridHLM->setDataSource(&dm->DS_HLM);
@@ -262,15 +348,15 @@ bool TFormCadCaps::checkAdjustmentFactor() {
 }
 
 void TFormCadCaps::fillUnitLists() {
-    DBCBUnid->clearItems();
-    DBComboBox1->clearItems();
+    DBCBUnid->setItems({});
+    DBComboBox1->setItems({});
     data::RecordSet& units = dm_->Unidades;
     units.open();
     units.first();
     while (!units.eof()) {
         const std::string unit = units.fieldByName("UNIDADE").asString();
-        DBCBUnid->addItem(unit);
-        DBComboBox1->addItem(unit);
+        DBCBUnid->appendItem(unit);
+        DBComboBox1->appendItem(unit);
         units.next();
     }
     units.close();

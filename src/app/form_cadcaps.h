@@ -3,6 +3,8 @@
 // navigator, the command buttons and the four potency-lot grids, and the
 // identification panel in front of it until the user is identified.
 #include <QWidget>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "config/settings.h"
@@ -43,6 +45,34 @@ public:
     void FormClose();
     void BotFecharCompClick();
     void DBNavigator1Enter();
+
+    // Identification.
+    void IdentifyUser();
+    std::string ClaimWorkstation();
+    // Key handlers see a typed character (13 Enter, 27 Escape) and return
+    // true to discard it.
+    bool EditNomeKeyPress(char key);
+    void EditNomeExit();
+    bool EditSenhaUKeyPress(char key);
+    void BotOkSenhaClick();
+    void BotCancSenhaClick();
+
+    // Field entry on the record panel.
+    bool DBEdit1KeyPress(char key);
+    bool DBEdit4KeyPress(char key);
+    // The key handler shared by the other entry controls: Enter moves on.
+    bool EnterMovesNext(char key);
+    void DBEdit1Enter();
+    void DBEdit3Enter();
+    void DBEdit2Exit();
+    void DBCBUnidClick();
+    void DBComboBox1Click();
+    // The edit field state holds exactly when DBEdit2 can take the focus.
+    bool EditFieldState() const;
+
+    // Potency-lot grids, one rule for the four scales.
+    bool PotencyGridKeyPress(widgets::DBGrid* grid, char key);
+    void PotencyGridExit(widgets::DBGrid* grid);
 
     // Control-state routines.
     void DisableCommandButtons() override;
@@ -126,10 +156,16 @@ public:
     QPushButton* BotCancSenha;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using KeyHandler = std::function<bool(char)>;
+    void onKey(QWidget* control, KeyHandler handler);
+    void onExit(QWidget* control, std::function<void()> handler);
+    void onEnter(QWidget* control, std::function<void()> handler);
+    void wireHandlers();
     void buildRecordPanel();
     void buildPotencyGrids();
     void buildLoginPanel();
@@ -142,6 +178,8 @@ private:
     config::Settings settings_;
     data::TDM* dm_ = nullptr;
     data::TDM2* dm2_ = nullptr;
+    std::map<QObject*, KeyHandler> keyHandlers_;
+    std::map<QObject*, std::function<void()>> exitHandlers_, enterHandlers_;
     bool activated_ = false;
     bool closing_ = false;
 };

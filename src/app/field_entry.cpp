@@ -1,0 +1,92 @@
+// Field entry on the record panel: Enter moves from field to field, the
+// description is protected outside the edit mode, the abbreviation is
+// prefilled, and a unit cost below the minimum is reported.
+#include <QLineEdit>
+#include <charconv>
+
+#include "app/form_cadcaps.h"
+#include "data/names.h"
+#include "help/help_subject.h"
+#include "platform/messages.h"
+#include "platform/regional.h"
+#include "platform/text.h"
+#include "widgets/dbcombobox.h"
+#include "widgets/dbedit.h"
+#include "widgets/latin1.h"
+
+namespace app {
+namespace {
+
+constexpr double kMinimumUnitCost = 0.0001;
+
+// A decimal number typed with the regional decimal separator; text that is
+// no number counts as the minimum, so it raises no warning.
+double UnitCostFromText(std::string text) {
+    const char separator = platform::DecimalSeparator();
+    for (char& c : text)
+        if (c == separator) c = '.';
+    double value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return kMinimumUnitCost;
+    return value;
+}
+
+}  // namespace
+
+bool TFormCadCaps::EditFieldState() const { return DBEdit2->isEnabled() && DBEdit2->isVisible(); }
+
+bool TFormCadCaps::EnterMovesNext(char key) {
+    if (key != 13) return false;
+    focusNextChild();
+    return true;
+}
+
+bool TFormCadCaps::DBEdit1KeyPress(char key) {
+    if (key != 13) return false;
+    if (EditFieldState()) {
+        DBEdit1->setText(widgets::FromLatin1(data::NormalizeComponentName(widgets::ToLatin1(DBEdit1->text()))));
+        focusNextChild();
+        return true;
+    }
+    platform::ShowMessage(platform::Latin1("Para alterar os dados deste registro, primeiro\r"
+                                           "dê um clique no sétimo botão do Navegador para\r"
+                                           "colocar o arquivo em modo de edição."));
+    return true;
+}
+
+bool TFormCadCaps::DBEdit4KeyPress(char key) {
+    if (key != 13) return false;
+    // Repeated Enter keys cycle from the supplier to the box without
+    // returning to the two descriptions.
+    DBEditFornecedor->setFocus();
+    return true;
+}
+
+void TFormCadCaps::DBEdit1Enter() {
+    const QString normalized =
+        widgets::FromLatin1(data::NormalizeComponentName(widgets::ToLatin1(DBEdit1->text())));
+    if (normalized != DBEdit1->text()) DBEdit1->setText(normalized);
+    DBEdit1->selectAll();
+    DBEdit1->setReadOnly(true);
+}
+
+void TFormCadCaps::DBEdit3Enter() {
+    const int length = static_cast<int>(DBEdit1->text().size());
+    DBEdit3->setMaxLength(length);  // 0 when empty: only the column's width applies
+    if (DBEdit3->text().isEmpty()) DBEdit3->setText(DBEdit1->text());
+}
+
+void TFormCadCaps::DBEdit2Exit() {
+    if (UnitCostFromText(widgets::ToLatin1(DBEdit2->text())) >= kMinimumUnitCost) return;
+    platform::ShowMessage(platform::Latin1("Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\r"
+                                           "Favor Corrigir!"));
+    if (DBEdit2->isEnabled() && DBEdit2->isVisible()) DBEdit2->setFocus();
+}
+
+void TFormCadCaps::DBCBUnidClick() { help::SetHelpSubject("UNIDADE"); }
+
+void TFormCadCaps::DBComboBox1Click() { help::SetHelpSubject("UNIDADE VENDA"); }
+
+}  // namespace app
