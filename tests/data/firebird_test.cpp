@@ -9,6 +9,7 @@
 
 #include <ibase.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,6 +294,38 @@ TEST_P(FirebirdTest, EmptyAndMultiSegmentBlobsReadWhole) {
     }
 }
 
+TEST(FirebirdStatement, MisuseIsAnErrorNotACrash) {
+    testsupport::EmbeddedDatabase db;
+    fb::Attachment att = db.attach();
+    att.executeImmediate("CREATE TABLE T (ID INTEGER, NAME VARCHAR(10), M BLOB SUB_TYPE TEXT)");
+    att.execute("INSERT INTO T VALUES (1, 'a', 'memo')", {});
+    fb::Transaction tx(att);
+    fb::Statement insert(tx, "INSERT INTO T VALUES (?, ?, ?)");
+    fb::Statement select(tx, "SELECT ID, NAME, M FROM T");
+    struct Case {
+        std::string label;
+        std::function<void()> misuse;
+    };
+    const std::vector<Case> cases = {
+        {"parameter past the end", [&] { insert.bind(3, int64_t{1}); }},
+        {"too few values", [&] { insert.bindAll({int64_t{1}}); }},
+        {"a number into a blob", [&] { insert.bind(2, int64_t{1}); }},
+        {"text longer than any VARCHAR", [&] { insert.bind(1, std::string(40000, 'x')); }},
+        {"reading before the first fetch", [&] { select.integer(0); }},
+        {"text of an integer column", [&] { select.open(); select.fetch(); select.text(0); }},
+        {"integer of a text column", [&] { select.integer(1); }},
+        {"column past the end", [&] { select.isNull(3); }},
+        {"a text into an integer the server cannot read",
+         [&] { insert.bindAll({std::string("abc"), Value{}, Value{}}); insert.execute(); }},
+    };
+    for (const Case& c : cases) EXPECT_THROW(c.misuse(), fb::Error) << c.label;
+    // The statements still work after the refusals.
+    EXPECT_EQ(select.text(1), "a");
+    EXPECT_EQ(fb::ReadTextBlob(tx, select.blob(2)), "memo");
+    insert.bindAll({int64_t{2}, std::string("b"), std::string(70000, 'm')});
+    EXPECT_EQ(insert.execute(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FirebirdTest, ::testing::Values(Engine::Embedded, Engine::Server), EngineName);
 
 TEST(FirebirdCalendar, DaysCountFrom1858November17) {
@@ -455,6 +488,50 @@ TEST(SqlScript, AFailingStatementIsNamedInTheError) {
         const std::string text = e.what();
         EXPECT_NE(text.find("NOWHERE"), std::string::npos) << text;
         EXPECT_NE(text.find("INSERT INTO NOWHERE VALUES (1)"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The project's own scripts load through the test databases: each set of
+// scripts and a table it fills.
+struct ScriptSet {
+    std::vector<std::string> scripts;
+    std::string table;
+};
+
+const std::vector<ScriptSet>& ProjectScriptSets() {
+    static const std::vector<ScriptSet> sets = {
+        {{"schema.sql", "demo.sql"}, "COMPONEN"},
+        {{"tutorial.sql", "tutorial-demo.sql"}, "TUTORIAL"},
+    };
+    return sets;
+}
+
+int64_t RowCount(fb::Attachment& att, const std::string& table) {
+    const std::vector<Value> row = SelectRow(att, "SELECT COUNT(*) FROM " + table);
+    return row.size() == 1 ? std::get<int64_t>(row[0]) : -1;
+}
+
+TEST(TestDatabases, ProjectScriptsLoadEmbedded) {
+    for (const ScriptSet& set : ProjectScriptSets()) {
+        SCOPED_TRACE(set.scripts.front());
+        testsupport::EmbeddedDatabase db(set.scripts);
+        fb::Attachment att = db.attach();
+        EXPECT_GT(RowCount(att, set.table), 0);
+    }
+}
+
+TEST(TestDatabases, ProjectScriptsLoadThroughTheServer) {
+    for (const ScriptSet& set : ProjectScriptSets()) {
+        SCOPED_TRACE(set.scripts.front());
+        std::string reason;
+        auto db = testsupport::ServerDatabase::createOrSkipReason(reason, set.scripts);
+        if (!db) GTEST_SKIP() << reason;
+        fb::Attachment att = db->attach();
+        EXPECT_GT(RowCount(att, set.table), 0);
     }
 }
 

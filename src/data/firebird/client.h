@@ -118,7 +118,9 @@ private:
 
 // Read committed (record versions), waits on locks for at most
 // lockTimeoutSeconds: an endless wait would freeze the window while another
-// workstation holds a row. Rolled back when destroyed uncommitted.
+// workstation holds a row (0 or less: no wait at all). A wait that ends
+// because the other transaction committed still fails with an update
+// conflict (Error::isLockConflict). Rolled back when destroyed uncommitted.
 class Transaction {
 public:
     static constexpr int kDefaultLockTimeout = 30;
@@ -189,7 +191,8 @@ public:
     uint32_t time(size_t col) const;
     Timestamp timestamp(size_t col) const;
     BlobId blob(size_t col) const;
-    Value value(size_t col) const;            // any column; a blob gives its BlobId
+    Value value(size_t col) const;            // any column; a blob gives its BlobId,
+                                              // a TIME a Timestamp on day 0
 
     Transaction& transaction() const { return *tx_; }
 

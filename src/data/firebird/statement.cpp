@@ -10,6 +10,9 @@ namespace {
 
 using Firebird::IMessageMetadata;
 
+// The longest text a VARCHAR parameter carries.
+constexpr size_t kMaxVarchar = 32765;
+
 // The SQL type without the "nullable" bit the older API kept in it.
 unsigned BaseType(unsigned type) { return type & ~1u; }
 
@@ -306,6 +309,10 @@ void Statement::bind(size_t index, const Value& value) {
         if (!IsNull(value) && !std::holds_alternative<BlobId>(value))
             throw Error(platform::Latin1("Firebird: o parâmetro ") + std::to_string(index) +
                         platform::Latin1(" é um blob e só aceita texto"));
+    } else if (const auto* text = std::get_if<std::string>(&value); text && text->size() > kMaxVarchar) {
+        // Longer text travels only as a blob; the length prefix could not hold it.
+        throw Error(platform::Latin1("Firebird: texto de ") + std::to_string(text->size()) +
+                    platform::Latin1(" bytes longo demais para o parâmetro ") + std::to_string(index));
     }
     impl_->values[index] = value;
 }
