@@ -410,6 +410,8 @@ void TFormCadCaps::FormClose() {
 }
 
 void TFormCadCaps::BotFecharCompClick() {
+    // A failing statement leaves the window open; the error is shown.
+    dm_->PurgeEmptyPotencyRows();
     close();
 }
 

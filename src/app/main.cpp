@@ -1,15 +1,7 @@
-// The registry of homeopathic raw materials. Start-up order: the registry
-// window (which reads the settings), the main data module, the hidden Manual
-// window, the second data module (which proves the connection), then the
-// event loop until the registry window closes.
-#include <QApplication>
-
+// The registry of homeopathic raw materials of the pharmacy suite.
 #include "app/application.h"
-#include "app/form_cadcaps.h"
 #include "app/message_box.h"
-#include "data/tdm.h"
-#include "data/tdm2.h"
-#include "help/form2.h"
+#include "app/program.h"
 #include "platform/regional.h"
 
 int main(int argc, char** argv) {
@@ -17,18 +9,14 @@ int main(int argc, char** argv) {
     app::Application application(argc, argv);
     app::MessageBoxes boxes;
     platform::setMessages(&boxes);
-
-    app::TFormCadCaps form;
-    if (!form.FormCreate()) return 1;
-    data::TDM dm;
-    dm.DataModuleCreate(form.settings().serverAddress());
-    help::TForm2 form2(&dm);
-    data::TDM2 dm2;
-    if (!dm2.DataModuleCreate(form.settings().serverAddress())) return 1;
-    form.SetDataModules(&dm, &dm2);
-
-    form.show();
-    const int status = application.exec();
+    int status = 1;
+    {
+        app::Program program;
+        if (program.Create()) {
+            program.Show();
+            status = application.exec();
+        }
+    }
     platform::setMessages(nullptr);
     return status;
 }

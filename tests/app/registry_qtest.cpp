@@ -1,0 +1,315 @@
+// The registry window on the offscreen platform, with a real embedded main
+// database: start-up, activation, identification and closing.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/program.h"
+#include "login/credential.h"
+#include "platform/account.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "support/installation.h"
+#include "widgets/cancelbuttons.h"
+#include "widgets/dbcombobox.h"
+#include "widgets/dbedit.h"
+#include "widgets/dbnavigator.h"
+#include "widgets/latin1.h"
+
+using testsupport::IniLine;
+using testsupport::Installation;
+
+namespace {
+
+const std::string kServer = "IP DO SERVIDOR CENTRAL.........................:";
+const std::string kColour = "COR DE FUNDO DAS TELAS.........................:";
+const std::string kValidity = "PARA O PRODUTO MANIPULADO, USAR A VALIDADE.....:";
+
+std::string Settings(const std::string& validity = "Do Componente em dias", const std::string& colour = "8421376") {
+    return IniLine(kServer, "") + IniLine(kColour, colour) + IniLine(kValidity, validity);
+}
+
+// A small registry: two components, a unit list, the adjustment factor and
+// the user MARIA (password 1234) with workstation 01.
+void FillRegistry(Installation& inst, const char* factor = "5.25") {
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000001', 'Arnica montana', 'HOM', 'gts')");
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000002', 'Belladonna', 'HOM', 'gts')");
+    inst.execute("insert into UNIDADES (UNIDADE) values ('mg')");
+    inst.execute("insert into UNIDADES (UNIDADE) values ('gts')");
+    if (factor) inst.execute(std::string("insert into COTDOLAR (COTDOLAR) values (") + factor + ")");
+    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, ?)",
+                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1234"), std::string("SPSS")});
+    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'maria', 'LOJA', 'N')");
+}
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
+
+}  // namespace
+
+class RegistryWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingConfigurationEndsBeforeAnyWindow();
+    void activationShowsOnlyTheIdentificationPanel();
+    void validityControlsFollowTheSetting_data();
+    void validityControlsFollowTheSetting();
+    void adjustmentFactorMissingClosesTheWindow();
+    void adjustmentFactorZeroKeepsTheWindowWithoutRecords();
+    void escapeDuringIdentificationPressesCancela();
+    void identification_data();
+    void identification();
+    void identifiedUserClaimsTheWorkstation();
+    void noWorkstationClosesTheWindow();
+    void emptyDatabaseNameClaimsThenCloses();
+    void enterMovesFromNameToPasswordAndIdentifies();
+};
+
+namespace {
+
+// Creates the program as main() does and runs the activation.
+struct Started {
+    explicit Started(Installation&) {
+        QVERIFY2(program.Create(), "program creation failed");
+        program.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
+        QTest::qWait(50);  // the activation runs from the event loop
+    }
+    platform::MessageRecorder messages;
+    app::Program program;
+};
+
+}  // namespace
+
+void RegistryWindowTest::missingConfigurationEndsBeforeAnyWindow() {
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv drive("MIRANTEX_DRIVE_C", dir.file("c"));
+    platform::SetProgramFolderForTesting(dir.path() + "/");
+    platform::MessageRecorder messages;
+    app::Program program;
+    QVERIFY(!program.Create());
+    QVERIFY(!program.dm);  // nothing else was created
+    QCOMPARE(messages.texts(),
+             std::vector<std::string>{platform::Latin1(
+                 "Arquivo MIRANTEX.INI não encontrado. Execute o programa Sarvelin.exe para criá-lo.")});
+    QVERIFY(!program.form.isVisible());
+}
+
+void RegistryWindowTest::activationShowsOnlyTheIdentificationPanel() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QVERIFY(s.messages.shown.empty());
+    QCOMPARE(f.windowTitle(), Q("  Cadastro de Homeopáticos"));
+    QCOMPARE(f.size(), QSize(800, 600));
+    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(!f.PainelComponentes->isVisible());
+    QCOMPARE(f.PainelLogin->geometry(), QRect(152, 109, 331, 130));
+    QCOMPARE(f.palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));  // 8421376 = $808000: blue 128, green 128
+    QVERIFY(!f.DBNavigator1->isEnabled());
+    QVERIFY(!f.DBEdit1->isEnabled());
+    for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(IsCancel(f.BotCancSenha));
+    QVERIFY(!IsCancel(f.BotFecharComp));
+    QCOMPARE(widgets::ToLatin1(f.EditNome->text()), platform::AccountName().substr(0, 60));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditNome));
+    // Browse field state.
+    QVERIFY(!f.DBEdit2->isEnabled());
+    QVERIFY(!f.DBCBUnid->isEnabled());
+    // The unit lists hold the units in order, once each.
+    QCOMPARE(f.DBCBUnid->count(), 2);
+    QCOMPARE(f.DBCBUnid->itemText(0), Q("gts"));
+    QCOMPARE(f.DBComboBox1->itemText(1), Q("mg"));
+    // Components are open in description order.
+    QVERIFY(s.program.dm->Componentes.active());
+    QCOMPARE(s.program.dm->Componentes.recordCount(), 2);
+    QCOMPARE(s.program.dm->Componentes.fieldByName("COMPONENTE").asString(), std::string("Arnica montana"));
+}
+
+void RegistryWindowTest::validityControlsFollowTheSetting_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("from the dosage form") << "Da Forma Farmaceutica" << false << "";
+    QTest::newRow("days") << "Do Componente em dias" << true << "dias";
+    QTest::newRow("other case") << "da forma farmaceutica" << true << "meses";
+    QTest::newRow("empty") << "" << true << "meses";
+    QTest::newRow("months") << "Do Componente em meses" << true << "meses";
+}
+
+void RegistryWindowTest::validityControlsFollowTheSetting() {
+    QFETCH(QString, setting);
+    QFETCH(bool, shown);
+    QFETCH(QString, unit);
+    Installation inst(Settings(widgets::ToLatin1(setting)));
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    for (QWidget* w : std::initializer_list<QWidget*>{f.DBEditValidadeProdManip, f.LabelValidade, f.Label8})
+        QCOMPARE(w->isVisibleTo(f.PainelComponentes), shown);
+    if (shown) QCOMPARE(f.Label8->text(), unit);
+}
+
+void RegistryWindowTest::adjustmentFactorMissingClosesTheWindow() {
+    Installation inst(Settings());
+    FillRegistry(inst, nullptr);
+    Started s(inst);
+    QCOMPARE(s.messages.texts().at(0),
+             platform::Latin1("Favor informar o Fator de Ajuste no módulo \"Tabelas\" antes de prosseguir."));
+    QVERIFY(!s.program.form.isVisible());
+    QVERIFY(!s.program.dm->Componentes.active());
+}
+
+void RegistryWindowTest::adjustmentFactorZeroKeepsTheWindowWithoutRecords() {
+    Installation inst(Settings());
+    FillRegistry(inst, "0");
+    Started s(inst);
+    QCOMPARE(s.messages.texts(),
+             std::vector<std::string>{platform::Latin1(
+                 "Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir.")});
+    QVERIFY(s.program.form.isVisible());
+    QVERIFY(s.program.form.PainelLogin->isVisible());
+    QVERIFY(!s.program.dm->Componentes.active());
+}
+
+void RegistryWindowTest::escapeDuringIdentificationPressesCancela() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    QTest::keyClick(s.program.form.EditNome, Qt::Key_Escape);
+    QTest::qWait(20);
+    QVERIFY(!s.program.form.isVisible());
+}
+
+void RegistryWindowTest::identification_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("empty name") << "" << "1234" << "SPSS" << Q("Não foi informado o Nome do Usuário.") << "EditNome";
+    QTest::newRow("unknown name") << "JOSE" << "1234" << "SPSS" << Q("Usuário JOSE não autorizado") << "EditNome";
+    QTest::newRow("wrong password") << "MARIA" << "9999" << "SPSS" << Q("Senha incorreta. Tente novamente.")
+                                    << "EditSenhaU";
+    QTest::newRow("access not met") << "MARIA" << "1234" << "SSSS" << Q("Usuário MARIA não autorizado")
+                                    << "EditNome";
+    QTest::newRow("short access") << "maria" << "1234" << "S" << Q("Usuário maria não autorizado") << "EditNome";
+}
+
+void RegistryWindowTest::identification() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, access);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    inst.execute("update USUARIOS set ACESSO = ?", {widgets::ToLatin1(access)});
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    f.EditNome->setText(name);
+    f.EditSenhaU->setText(password);
+    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
+    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(!f.PainelComponentes->isVisible());
+    QCOMPARE(f.EditNome->text(), name);  // what was typed stays
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(!s.program.dm->Usuarios.active());
+}
+
+void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    f.EditNome->setText("maria");  // small letters identify the same user
+    f.EditSenhaU->setText("1234");
+    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    QVERIFY(s.messages.shown.empty());
+    QVERIFY(f.isVisible());
+    QVERIFY(f.PainelComponentes->isVisible());
+    QVERIFY(!f.PainelLogin->isVisible());
+    QCOMPARE(f.windowTitle(), Q("  CAD. DE HOMEOPÁTICOS  -  Usuário: \"MARIA\"   Estação: 01"));
+    QVERIFY(IsCancel(f.BotFecharComp));
+    QVERIFY(!IsCancel(f.BotCancSenha));
+    QVERIFY(f.DBNavigator1->isEnabled());
+    QVERIFY(f.DBEdit1->isEnabled());
+    for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    QCOMPARE(f.currentUserName, std::string("MARIA"));
+    QCOMPARE(f.workstationCode, std::string("01"));
+    QCOMPARE(inst.scalar("select EMUSO from ESTACOES where ESTACAO = '01'"), std::string("S"));
+    const std::string stamp = inst.scalar("select ATCAIXA from ESTACOES where ESTACAO = '01'");
+    QVERIFY2(QRegularExpression("^Ultima atividade: \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                 .match(QString::fromLatin1(stamp.c_str()))
+                 .hasMatch(),
+             stamp.c_str());
+    // Escape now presses "&Fechar", which ends the program.
+    QTest::keyClick(f.DBEdit1, Qt::Key_Escape);
+    QTest::qWait(20);
+    QVERIFY(!f.isVisible());
+}
+
+void RegistryWindowTest::noWorkstationClosesTheWindow() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    inst.execute("delete from ESTACOES");
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    f.EditNome->setText("MARIA");
+    f.EditSenhaU->setText("1234");
+    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    const std::vector<std::string> texts = s.messages.texts();
+    QCOMPARE(texts.size(), size_t(2));
+    QCOMPARE(texts[0],
+             platform::Latin1(
+                 "Não foi possível selecionar uma área de trabalho para o usuário \"MARIA\". \r\rCausas prováveis: "
+                 "\r\r  1) Na tabela \"Estacoes.db\" não foi incluída uma estação para o usuário \"MARIA\".\r     "
+                 "Obs: Criar também a área de trabalho física (pasta C:\\Mirantex\\InterfacXX) para este usuário.\r"
+                 "  --> Favor contactar o suporte técnico da ZUB SISTEMAS <--"));
+    QCOMPARE(texts[1], platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA"));
+    QVERIFY(!f.isVisible());
+}
+
+void RegistryWindowTest::emptyDatabaseNameClaimsThenCloses() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    inst.execute("update ESTACOES set DATBASNAM = null");
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    f.EditNome->setText("MARIA");
+    f.EditSenhaU->setText("1234");
+    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    QCOMPARE(s.messages.texts(),
+             std::vector<std::string>{platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA")});
+    QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("S"));
+    QVERIFY(!f.isVisible());
+}
+
+void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    f.EditNome->setFocus();
+    f.EditNome->setText("maria");
+    QTest::keyClick(f.EditNome, Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditSenhaU));
+    QCOMPARE(f.EditNome->text(), Q("MARIA"));  // put in capitals on leaving the box
+    QTest::keyClicks(f.EditSenhaU, "1234");
+    QCOMPARE(f.EditSenhaU->displayText(), Q("####"));
+    QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
+    QVERIFY(s.messages.shown.empty());
+    QVERIFY(f.PainelComponentes->isVisible());
+}
+
+QTEST_MAIN(RegistryWindowTest)
+#include "registry_qtest.moc"
