@@ -324,6 +324,21 @@ TEST(FirebirdStatement, MisuseIsAnErrorNotACrash) {
     EXPECT_EQ(fb::ReadTextBlob(tx, select.blob(2)), "memo");
     insert.bindAll({int64_t{2}, std::string("b"), std::string(70000, 'm')});
     EXPECT_EQ(insert.execute(), 1u);
+
+    // Once the transaction has ended, nothing runs on it any more.
+    tx.commit();
+    EXPECT_THROW(insert.execute(), fb::Error);
+    EXPECT_THROW(select.open(), fb::Error);
+    EXPECT_THROW(fb::Statement(tx, "SELECT 1 FROM RDB$DATABASE"), fb::Error);
+    EXPECT_THROW(fb::WriteTextBlob(tx, "x"), fb::Error);
+    EXPECT_THROW(tx.commit(), fb::Error);
+
+    // A transaction outlives an attachment object that was moved away.
+    fb::Transaction last(att);
+    fb::Attachment moved = std::move(att);
+    EXPECT_FALSE(att.attached());
+    last.rollback();
+    EXPECT_TRUE(moved.attached());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FirebirdTest, ::testing::Values(Engine::Embedded, Engine::Server), EngineName);

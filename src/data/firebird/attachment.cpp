@@ -163,6 +163,7 @@ uint64_t Attachment::execute(const std::string& sql, const std::vector<Value>& p
 Transaction::Transaction(Attachment& att, int lockTimeoutSeconds) : att_(&att) {
     if (!att.attached()) throw Error("Firebird: banco de dados desconectado");
     Library& lib = att.library();
+    lib_ = &lib;
     detail::Status status(lib.master());
     ParameterBlock tpb(lib, status, Firebird::IXpbBuilder::TPB);
     tpb.tag(isc_tpb_read_committed);
@@ -179,12 +180,15 @@ Transaction::Transaction(Attachment& att, int lockTimeoutSeconds) : att_(&att) {
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : att_(std::exchange(other.att_, nullptr)), handle_(std::exchange(other.handle_, nullptr)) {}
+    : att_(std::exchange(other.att_, nullptr)),
+      lib_(std::exchange(other.lib_, nullptr)),
+      handle_(std::exchange(other.handle_, nullptr)) {}
 
 Transaction& Transaction::operator=(Transaction&& other) noexcept {
     if (this != &other) {
         release();
         att_ = std::exchange(other.att_, nullptr);
+        lib_ = std::exchange(other.lib_, nullptr);
         handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
@@ -199,7 +203,7 @@ void Transaction::release() noexcept {
         return;
     }
     try {
-        detail::Status status(att_->library().master());
+        detail::Status status(lib_->master());
         handle_->rollback(status.get());
         if (status.failed()) handle_->release();  // a successful rollback releases it
     } catch (...) {
@@ -209,7 +213,7 @@ void Transaction::release() noexcept {
 
 void Transaction::commit() {
     if (!handle_) throw Error(platform::Latin1("Firebird: a transação já terminou"));
-    detail::Status status(att_->library().master());
+    detail::Status status(lib_->master());
     handle_->commit(status.get());
     // A refused commit leaves the transaction open; the destructor rolls it back.
     status.check();
@@ -218,7 +222,7 @@ void Transaction::commit() {
 
 void Transaction::rollback() {
     if (!handle_) return;
-    detail::Status status(att_->library().master());
+    detail::Status status(lib_->master());
     handle_->rollback(status.get());
     if (status.failed()) {
         Error error = status.error();

@@ -140,6 +140,7 @@ public:
 private:
     void release() noexcept;
     Attachment* att_ = nullptr;
+    Library* lib_ = nullptr;  // kept apart: ending needs no Attachment object
     Firebird::ITransaction* handle_ = nullptr;
 };
 

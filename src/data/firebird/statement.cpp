@@ -256,6 +256,10 @@ struct Statement::Impl {
         return row.data() + slot.offset;
     }
 
+    static void requireActive(const Transaction& tx) {
+        if (!tx.active()) throw Error(platform::Latin1("Firebird: a transação já terminou"));
+    }
+
     [[noreturn]] void wrongType(size_t col, const char* wanted) const {
         throw Error(platform::Latin1("Firebird: a coluna ") + columns[col].name + platform::Latin1(" não é ") +
                     platform::Latin1(wanted));
@@ -263,7 +267,7 @@ struct Statement::Impl {
 };
 
 Statement::Statement(Transaction& tx, const std::string& sql) : impl_(std::make_unique<Impl>()), tx_(&tx) {
-    if (!tx.active()) throw Error(platform::Latin1("Firebird: a transação já terminou"));
+    Impl::requireActive(tx);
     Attachment& att = tx.attachment();
     impl_->lib = &att.library();
     detail::Status status(impl_->lib->master());
@@ -326,6 +330,7 @@ void Statement::bindAll(const std::vector<Value>& values) {
 
 uint64_t Statement::execute() {
     impl_->closeCursor();
+    impl_->requireActive(*tx_);
     detail::Status status(impl_->lib->master());
     impl_->buildInput(status);
     // Statements that give back one row (EXECUTE PROCEDURE, RETURNING) leave
@@ -343,6 +348,7 @@ uint64_t Statement::execute() {
 
 void Statement::open() {
     impl_->closeCursor();
+    impl_->requireActive(*tx_);
     detail::Status status(impl_->lib->master());
     impl_->buildInput(status);
     impl_->cursor = impl_->statement->openCursor(status.get(), tx_->handle(), impl_->input,
