@@ -134,6 +134,7 @@ void RecordSet::Impl::planColumns(const std::vector<fb::Column>& columns) {
 std::vector<PackedRow> RecordSet::Impl::fetchRows() {
     fb::Transaction tx(connection->attachment());
     fb::Statement statement(tx, self.sql_->commandText);
+    statement.bindAll(self.sql_->params);
     if (state == DataSetState::Inactive) {
         setupFields(statement.columns());
     } else {

@@ -1,0 +1,162 @@
+#pragma once
+// A small table of every field type on a real database, a record set over
+// it, and a log of the events the record set fires.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/connection.h"
+#include "data/recordset.h"
+#include "support/database.h"
+
+namespace rstest {
+
+enum class Where { Embedded, Server };
+
+inline const char* WhereName(Where where) { return where == Where::Embedded ? "embedded" : "server"; }
+
+// A fresh database with the ITEM table, either opened in-process or
+// through the server. `other` is a second attachment: another workstation.
+class TestDatabase {
+public:
+    static std::unique_ptr<TestDatabase> make(Where where, std::string& skipReason,
+                                              const std::vector<std::string>& scripts = {}) {
+        auto db = std::unique_ptr<TestDatabase>(new TestDatabase);
+        if (where == Where::Embedded) {
+            db->embedded_ = std::make_unique<testsupport::EmbeddedDatabase>(scripts);
+            db->location = db->embedded_->location();
+            db->other = db->embedded_->attach();
+        } else {
+            db->server_ = testsupport::ServerDatabase::createOrSkipReason(skipReason, scripts);
+            if (!db->server_) return nullptr;
+            db->location = db->server_->location();
+            db->other = db->server_->attach();
+        }
+        db->other.executeImmediate(
+            "CREATE TABLE ITEM (CODE VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(40), QTY INTEGER, "
+            "PRICE DECIMAL(15,8), WEIGHT DOUBLE PRECISION, DUE DATE, STAMP TIMESTAMP, NOTES BLOB SUB_TYPE TEXT)");
+        return db;
+    }
+
+    uint64_t exec(const std::string& sql, const std::vector<fb::Value>& params = {}) {
+        return other.execute(sql, params);
+    }
+
+    // One value read by another workstation.
+    fb::Value query(const std::string& sql, const std::vector<fb::Value>& params = {}) {
+        fb::Transaction tx(other);
+        fb::Statement st(tx, sql);
+        st.bindAll(params);
+        st.open();
+        fb::Value v;
+        if (st.fetch()) {
+            v = st.value(0);
+            if (const auto* blob = std::get_if<fb::BlobId>(&v)) v = fb::ReadTextBlob(tx, *blob);
+        }
+        st.closeCursor();
+        tx.commit();
+        return v;
+    }
+
+    void addItem(const std::string& code, const fb::Value& name, const fb::Value& qty = {},
+                 const fb::Value& price = {}) {
+        exec("INSERT INTO ITEM (CODE, NAME, QTY, PRICE) VALUES (?, ?, ?, ?)", {code, name, qty, price});
+    }
+
+    std::string location;
+    fb::Attachment other;
+
+private:
+    TestDatabase() = default;
+    std::unique_ptr<testsupport::EmbeddedDatabase> embedded_;
+    std::unique_ptr<testsupport::ServerDatabase> server_;
+};
+
+inline data::FieldDef Def(const char* name, data::FieldType type, int size = 0, int scale = 0) {
+    data::FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.scale = scale;
+    return f;
+}
+
+inline std::vector<data::FieldDef> ItemFields() {
+    data::FieldDef code = Def("CODE", data::FieldType::String, 10);
+    code.required = code.key = true;
+    data::FieldDef price = Def("PRICE", data::FieldType::Decimal, 15, 8);
+    price.displayFormat = "0.00";
+    data::FieldDef due = Def("DUE", data::FieldType::Date);
+    due.displayFormat = "dd/mm/yy";
+    due.editMask = "!99/99/00;1;_";
+    return {code,
+            Def("NAME", data::FieldType::String, 40),
+            Def("QTY", data::FieldType::Integer),
+            price,
+            Def("WEIGHT", data::FieldType::Float),
+            due,
+            Def("STAMP", data::FieldType::DateTime),
+            Def("NOTES", data::FieldType::Memo)};
+}
+
+inline const char* const kItemSelect =
+    "select CODE, NAME, QTY, PRICE, WEIGHT, DUE, STAMP, NOTES from ITEM order by CODE";
+
+inline data::ConnectionParams ParamsFor(const std::string& location) {
+    data::ConnectionParams params;
+    params.database = location;
+    return params;
+}
+
+// A record set with its SQL part and provider on a connection of its own
+// (detaching when nothing of it is open, like the main connection).
+struct ItemSet {
+    ItemSet(const std::string& location, data::UpdateMode mode = data::UpdateMode::KeyOnly,
+            std::vector<data::FieldDef> fields = ItemFields(), const std::string& select = kItemSelect)
+        : connection("sqlcon1", ParamsFor(location), false),
+          sql{"SQLDS_Item", &connection, select},
+          provider{"DSP_Item", mode},
+          rs("Items", sql, provider, std::move(fields)) {}
+
+    data::Connection connection;
+    data::SqlPart sql;
+    data::Provider provider;
+    data::RecordSet rs;
+};
+
+// Every event of a record set, by name, in the order fired.
+struct EventLog {
+    void attach(data::RecordSet& rs) {
+        auto record = [this](const char* name) {
+            return [this, name](data::RecordSet&) { names.push_back(name); };
+        };
+        rs.BeforeClose = record("BeforeClose");
+        rs.BeforeInsert = record("BeforeInsert");
+        rs.AfterInsert = record("AfterInsert");
+        rs.BeforeEdit = record("BeforeEdit");
+        rs.BeforePost = record("BeforePost");
+        rs.AfterPost = record("AfterPost");
+        rs.BeforeCancel = record("BeforeCancel");
+        rs.AfterCancel = record("AfterCancel");
+        rs.BeforeDelete = record("BeforeDelete");
+        rs.AfterDelete = record("AfterDelete");
+        rs.BeforeScroll = record("BeforeScroll");
+        rs.AfterScroll = record("AfterScroll");
+        rs.OnPostError = [this](data::RecordSet&, const std::exception& e) {
+            names.push_back(std::string("OnPostError: ") + e.what());
+        };
+    }
+    std::vector<std::string> names;
+};
+
+// The values of one column over every row, in the record set's order.
+inline std::vector<std::string> Column(data::RecordSet& rs, const std::string& field) {
+    std::vector<std::string> values;
+    const size_t index = rs.fieldByName(field).index();
+    for (int i = 1; i <= rs.displayRowCount(); ++i) values.push_back(rs.displayTextAt(i, index));
+    return values;
+}
+
+}  // namespace rstest
