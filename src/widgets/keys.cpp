@@ -1,0 +1,56 @@
+#include "widgets/keys.h"
+
+#include <QKeySequence>
+
+#include "platform/regional.h"
+
+namespace widgets {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+}  // namespace
+
+bool IsCharacterKey(const QKeyEvent& key) {
+    if (key.text().isEmpty() || key.key() == Qt::Key_Delete) return false;
+    return true;
+}
+
+bool IsPrintableKey(const QKeyEvent& key) {
+    if (key.modifiers() & kCommandModifiers) return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool IsTextChangingKey(const QKeyEvent& key) {
+    if (IsPrintableKey(key)) return true;
+    switch (key.key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            return true;
+        default:
+            break;
+    }
+    return key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) ||
+           key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
+}
+
+bool FieldAcceptsChar(const data::FieldDef& def, QChar c) {
+    const bool digitOrSign = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+                             c == QLatin1Char('-');
+    switch (def.type) {
+        case data::FieldType::SmallInt:
+        case data::FieldType::Integer:
+            return digitOrSign;
+        case data::FieldType::Decimal:
+            return digitOrSign || c == QLatin1Char(platform::DecimalSeparator());
+        case data::FieldType::Float:
+            return digitOrSign || c == QLatin1Char(platform::DecimalSeparator()) || c == QLatin1Char('E') ||
+                   c == QLatin1Char('e');
+        default:
+            return true;
+    }
+}
+
+}  // namespace widgets

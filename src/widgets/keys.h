@@ -1,0 +1,34 @@
+#pragma once
+// How the data-aware controls read a key press: which keys are "typed
+// characters" (what a key handler of the program sees), which ones change the
+// text of a control (and so must first put the record set into edit), and
+// which characters a field of a given type accepts.
+#include <QKeyEvent>
+#include <functional>
+
+#include "data/recordset.h"
+
+namespace widgets {
+
+// A key handler of the program: sees each typed character of a control before
+// the control does; returning true discards the key.
+using KeyPressHook = std::function<bool(QKeyEvent& key)>;
+
+// A key that produces a character: letters, digits, blanks, Enter (13),
+// Backspace (8), Escape (27), Tab (9) and control letters. Arrows, function
+// keys and Delete are not characters.
+bool IsCharacterKey(const QKeyEvent& key);
+
+// A key that changes the text of an edit box: a printable character,
+// Backspace, Delete, cut, paste, undo and redo.
+bool IsTextChangingKey(const QKeyEvent& key);
+
+// Whether a field of the given type accepts the printable character typed:
+// whole numbers take digits and signs; decimals also the regional decimal
+// separator; floating point also an exponent; text and dates take anything.
+bool FieldAcceptsChar(const data::FieldDef& def, QChar c);
+
+// The key of a printable character without Ctrl, Alt or Meta.
+bool IsPrintableKey(const QKeyEvent& key);
+
+}  // namespace widgets
