@@ -31,12 +31,14 @@ struct ConnectionParams {
 
 // How a location string becomes an attachment: "host:rest" with a host of
 // two or more characters is a server attachment with rest verbatim; no host
-// (a drive letter) or an empty host is the file through the drive mapping,
-// opened by the embedded engine. Throws fb::Error for a drive with no folder.
+// (a drive letter, or a POSIX path starting with "/") or an empty host is
+// the file through the drive mapping, opened by the embedded engine. Throws
+// fb::Error for a drive with no folder.
 std::string FirebirdDatabaseFor(const std::string& location, bool* embedded = nullptr);
 
-// The library files tried for a client library name: "gds32.dll" is the
-// system's libfbclient.so.2; "FOLDER\GDS32.DLL" is libfbclient.so.2 then
+// The library files tried for a client library name: "gds32.dll" (any
+// Windows library name with no folder) is the system's libfbclient.so.2,
+// then libfbclient.so; "FOLDER\GDS32.DLL" is libfbclient.so.2 then
 // libfbclient.so in FOLDER only (FOLDER through the drive mapping when it
 // starts with a drive letter, otherwise a POSIX path).
 std::vector<std::string> ClientLibraryCandidates(const std::string& vendorLib);
