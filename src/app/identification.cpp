@@ -14,7 +14,7 @@
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
 #include "widgets/latin1.h"
-#include "widgets/navigator.h"
+#include "widgets/dbnavigator.h"
 
 namespace app {
 namespace {

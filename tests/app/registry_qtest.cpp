@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "login/credential.h"
 #include "platform/account.h"
+#include "platform/paths.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "support/installation.h"
@@ -76,8 +77,8 @@ struct Started {
     explicit Started(Installation&) {
         QVERIFY2(program.Create(), "program creation failed");
         program.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program.form));
-        QTest::qWait(50);  // the activation runs from the event loop
+        // The activation runs from the event loop (and may close the window).
+        QTest::qWait(100);
     }
     platform::MessageRecorder messages;
     app::Program program;

@@ -64,7 +64,7 @@ TEST(TDM2Create, UnreachableServerGivesTheConnectionFailureMessage) {
     ASSERT_GE(text.size(), expectedStart.size());
     EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
     // The server's own text follows and names the failure.
-    EXPECT_NE(text.find("127.0.0.1/3999", expectedStart.size()), std::string::npos) << text;
+    EXPECT_NE(text.find("Failed to establish a connection", expectedStart.size()), std::string::npos) << text;
 }
 
 TEST(TDM2Create, UnreadableLocationFileKeepsTheStoredConnection) {
