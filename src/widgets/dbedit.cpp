@@ -1,8 +1,8 @@
 #include "widgets/dbedit.h"
 
-#include <QDate>
 #include <QTimer>
-#include <QValidator>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include "platform/messages.h"
 #include "widgets/cancelbuttons.h"
@@ -13,21 +13,6 @@
 namespace widgets {
 
 namespace {
-
-// Limits typing, not the text: a text already longer than the limit stays
-// whole and may be shortened, as an edit box with a character limit does.
-class TypingLimit : public QValidator {
-public:
-    explicit TypingLimit(DBEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override {
-        const int limit = edit_->effectiveMaxLength();
-        if (limit <= 0 || input.size() <= limit || input.size() <= edit_->text().size()) return Acceptable;
-        return Invalid;
-    }
-
-private:
-    DBEdit* edit_;
-};
 
 bool IsWindowOrPopupReason(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -43,9 +28,8 @@ DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
 }
 
 void DBEdit::init() {
-    lengthLimit_ = new TypingLimit(this);
-    setValidator(lengthLimit_);
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lengthBefore_ = text.size(); });
     link_.onDataChange = [this] { showField(); };
     link_.onUpdateData = [this] { writeField(); };
 }
@@ -70,34 +54,46 @@ void DBEdit::applyMask() {
 }
 
 void DBEdit::showField() {
+    if (link_.isModified()) return;  // the user's text stays until written or dropped
     showing_ = true;
     applyMask();
-    const data::FieldDef* def = link_.fieldDef();
-    std::string shown;
-    if (focused_ && def && !def->editMask.empty() &&
-        (def->type == data::FieldType::Date || def->type == data::FieldType::DateTime)) {
-        if (std::optional<data::Field> f = link_.field(); f && !link_.text(true).empty()) shown = MaskedDateText(*f);
+    const QString text = FromLatin1(link_.text(focused_));
+    if (inputMask().isEmpty()) {
+        if (text != QLineEdit::text()) setText(text);
     } else {
-        shown = link_.text(focused_);
+        // A masked text always goes through setText, which would put the
+        // cursor at the end: where nothing changed, it stays where it was.
+        const QString before = displayText();
+        const int cursor = cursorPosition(), start = selectionStart(), length = selectedText().size();
+        setText(text);
+        if (displayText() == before) {
+            if (start >= 0)
+                setSelection(start, length);
+            else
+                setCursorPosition(cursor);
+        }
     }
-    const QString text = FromLatin1(shown);
-    if (!inputMask().isEmpty() || text != QLineEdit::text()) setText(text);
     showing_ = false;
 }
 
 void DBEdit::writeField() {
-    std::optional<data::Field> f = link_.field();
-    if (!f) return;
-    const data::FieldDef& def = f->def();
-    if (!inputMask().isEmpty() && (def.type == data::FieldType::Date || def.type == data::FieldType::DateTime)) {
-        f->setAsString(FieldTextFromMaskedDate(displayText(), MaskBlank(inputMask()), QDate::currentDate().year()));
-    } else {
-        f->setAsString(ToLatin1(text()));
-    }
+    // A masked date goes as typed ("15/03/24"; an untouched mask is empty).
+    if (std::optional<data::Field> f = link_.field()) f->setAsString(ToLatin1(text()));
+}
+
+bool DBEdit::roomFor(qsizetype characters) const {
+    const int limit = effectiveMaxLength();
+    return limit <= 0 || !inputMask().isEmpty() || text().size() - selectedText().size() + characters <= limit;
 }
 
 void DBEdit::userEdited() {
     if (showing_) return;
+    // A drop or the context menu's paste past the limit is taken back.
+    const int limit = effectiveMaxLength();
+    if (limit > 0 && inputMask().isEmpty() && text().size() > limit && text().size() > lengthBefore_) {
+        undo();
+        return;
+    }
     if (!link_.editing()) {
         // A change that came without a key press (the context menu's paste):
         // the record set enters edit now, and the text stays as changed.
@@ -142,6 +138,19 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
         }
         bool editing = false;
         if (!Guarded([&] { editing = link_.edit(); }) || !editing) {
+            event->accept();
+            return;
+        }
+        // The character limit holds for typing only: a longer text already
+        // there stays whole and may be shortened.
+        if (IsPrintableKey(*event) && !roomFor(event->text().size())) {
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste) && !roomFor(QGuiApplication::clipboard()->text().size())) {
+            const int limit = effectiveMaxLength();
+            const qsizetype room = limit - (text().size() - selectedText().size());
+            if (room > 0) insert(QGuiApplication::clipboard()->text().left(room));
             event->accept();
             return;
         }

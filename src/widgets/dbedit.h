@@ -12,8 +12,6 @@
 #include "widgets/fieldlink.h"
 #include "widgets/keys.h"
 
-class QValidator;
-
 namespace widgets {
 
 class DBEdit : public QLineEdit {
@@ -64,13 +62,14 @@ private:
     void userEdited();
     void writeField();
     void applyMask();
+    bool roomFor(qsizetype characters) const;
 
     FieldLink link_;
     int maxLength_ = 0;
     bool focused_ = false;
     bool showing_ = false;
     KeyPressHook keyPressHook_;
-    QValidator* lengthLimit_ = nullptr;
+    qsizetype lengthBefore_ = 0;  // length of the text before the change being made
 };
 
 }  // namespace widgets

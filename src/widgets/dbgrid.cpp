@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -36,7 +35,7 @@ public:
             case Qt::DisplayRole: {
                 data::RecordSet* rs = grid_->dataSet();
                 std::optional<size_t> field = grid_->fieldIndexOf(index.column());
-                if (!rs || !rs->active() || !field || index.row() >= rs->recordCount()) return {};
+                if (!rs || !rs->active() || !field || index.row() >= rs->displayRowCount()) return {};
                 try {
                     return FromLatin1(rs->displayTextAt(index.row() + 1, *field));
                 } catch (const std::exception&) {
@@ -135,10 +134,6 @@ private:
 
 namespace {
 
-bool IsDateField(const data::FieldDef* def) {
-    return def && (def->type == data::FieldType::Date || def->type == data::FieldType::DateTime);
-}
-
 Qt::KeyboardModifiers Mods(const QKeyEvent* key) { return key->modifiers() & ~Qt::KeypadModifier; }
 
 }  // namespace
@@ -171,7 +166,7 @@ void DBGrid::init() {
 
     link_.onActiveChanged = [this] { reload(); };
     link_.onDataSetChanged = [this] {
-        const int rows = hasRows() ? dataSet()->recordCount() : 0;
+        const int rows = hasRows() ? dataSet()->displayRowCount() : 0;
         if (rows != model_->rows() || shown_.empty() != columns_.empty())
             reload();
         else {
@@ -186,7 +181,7 @@ void DBGrid::init() {
     link_.onStateChanged = [this] {
         // Leaving edit (post or cancel): the cell's text was written or is void.
         if (!link_.editing() && editor_) closeCellEditor(false);
-        const int rows = hasRows() ? dataSet()->recordCount() : 0;
+        const int rows = hasRows() ? dataSet()->displayRowCount() : 0;
         if (rows != model_->rows())
             reload();
         else {
@@ -204,7 +199,7 @@ void DBGrid::init() {
 
 void DBGrid::setDataSource(data::DataSource* source) { link_.setDataSource(source); }
 
-bool DBGrid::hasRows() const { return link_.active() && dataSet()->recordCount() > 0; }
+bool DBGrid::hasRows() const { return link_.active() && dataSet()->displayRowCount() > 0; }
 
 int DBGrid::currentRow() const { return hasRows() ? dataSet()->recNo() - 1 : -1; }
 
@@ -275,7 +270,7 @@ void DBGrid::reload() {
     if (editor_) closeCellEditor(false);
     rebuildColumns();
     ++syncing_;
-    model_->reset(hasRows() ? dataSet()->recordCount() : 0);
+    model_->reset(hasRows() ? dataSet()->displayRowCount() : 0);
     --syncing_;
     for (int i = 0; i < columnCount(); ++i)
         if (shown_[static_cast<size_t>(i)].width > 0) setColumnWidth(i, shown_[static_cast<size_t>(i)].width);
@@ -370,11 +365,9 @@ void DBGrid::loadCellEditor(QWidget* editor, const QModelIndex& index) {
     if (editorDirty_ || index.row() != currentRow()) return;  // the user's text stays
     std::optional<size_t> fi = fieldIndexOf(index.column());
     if (!fi) return;
-    const data::FieldDef* def = fieldDefOf(index.column());
     QString text;
     try {
-        data::Field field = dataSet()->field(*fi);
-        text = FromLatin1(IsDateField(def) && !def->editMask.empty() ? MaskedDateText(field) : field.asString());
+        text = FromLatin1(dataSet()->field(*fi).editText());
     } catch (const std::exception&) {
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -388,18 +381,12 @@ void DBGrid::loadCellEditor(QWidget* editor, const QModelIndex& index) {
 void DBGrid::writeEditor(QWidget* editor) {
     std::optional<size_t> fi = fieldIndexOf(editorColumn_);
     if (!fi) return;
-    const data::FieldDef* def = fieldDefOf(editorColumn_);
+    // A masked date goes as typed ("15/03/24"; an untouched mask is empty).
     std::string text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
         text = ToLatin1(combo->currentText());
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        if (!line->inputMask().isEmpty() && IsDateField(def)) {
-            text = FieldTextFromMaskedDate(line->displayText(), MaskBlank(line->inputMask()),
-                                           QDate::currentDate().year());
-        } else {
-            text = ToLatin1(line->text());
-        }
-    }
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        text = ToLatin1(line->text());
     dataSet()->field(*fi).setAsString(text);
     editorDirty_ = false;
 }
@@ -537,7 +524,7 @@ void DBGrid::downKey() {
     const bool untouchedNewRow =
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
     if (untouchedNewRow) {
-        if (rs->recNo() >= rs->recordCount()) return;
+        if (rs->recNo() >= rs->displayRowCount()) return;
         Guarded([&] { rs->cancel(); });
         return;
     }
@@ -553,7 +540,7 @@ void DBGrid::upKey() {
     data::RecordSet* rs = dataSet();
     const bool untouchedNewRow =
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
-    if (untouchedNewRow && rs->recNo() >= rs->recordCount()) {
+    if (untouchedNewRow && rs->recNo() >= rs->displayRowCount()) {
         Guarded([&] { rs->cancel(); });
         return;
     }

@@ -48,6 +48,7 @@ std::string DBMemo::text() const {
 }
 
 void DBMemo::showField() {
+    if (link_.isModified()) return;  // the user's text stays until written or dropped
     const QString shown = ShownText(link_.text(focused_));
     if (shown == toPlainText()) return;
     showing_ = true;

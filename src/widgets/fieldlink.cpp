@@ -58,7 +58,7 @@ std::string FieldLink::text(bool forEditing) const {
     std::optional<data::Field> f = field();
     if (!f) return {};
     try {
-        return forEditing ? f->asString() : f->displayText();
+        return forEditing ? f->editText() : f->displayText();
     } catch (const std::exception&) {
         return {};
     }

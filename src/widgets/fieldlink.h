@@ -35,8 +35,8 @@ public:
     bool edit();
 
     // The field of the current row as the control shows it: the display text
-    // outside editing, the plain text while the control has the focus. Empty
-    // with no current row.
+    // outside editing, the edit text (a masked date as "dd/mm/yy") while the
+    // control has the focus. Empty with no current row.
     std::string text(bool forEditing) const;
 
     // The user changed the text of the control.
