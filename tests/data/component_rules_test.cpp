@@ -1,0 +1,278 @@
+// The component and potency-lot rules of the data module, on a real
+// embedded database, with a stand-in for the registry window.
+#include <gtest/gtest.h>
+
+#include "data/names.h"
+#include "data/tdm.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "support/database.h"
+
+namespace {
+
+using platform::Latin1;
+
+// Records what the rules asked of the window.
+struct FakeView : data::RegistryView {
+    std::vector<std::string> calls;
+    bool panelVisible = true;
+    bool descriptionReadOnly = true;
+    std::string description;
+    void DisableCommandButtons() override { calls.push_back("Disable"); }
+    void EnableCommandButtons() override { calls.push_back("Enable"); }
+    void SetBrowseFieldState() override { calls.push_back("Browse"); }
+    void SetEditFieldState() override { calls.push_back("Edit"); }
+    bool RecordPanelVisible() const override { return panelVisible; }
+    bool DescriptionEnabledAndVisible() const override { return panelVisible; }
+    void FocusDescription() override { calls.push_back("Focus"); }
+    void SetDescriptionReadOnly(bool readOnly) override { descriptionReadOnly = readOnly; }
+    std::string DescriptionText() const override { return description; }
+    void SetDescriptionText(const std::string& text) override { description = text; }
+    std::string CodeText() const override { return ""; }
+};
+
+class ComponentRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dm.sqlcon1.params().database = db.location();
+        dm.SetView(&view);
+    }
+    void TearDown() override {
+        for (data::RecordSet* rs : {&dm.Componentes, &dm.Sinonimos, &dm.CDS_HCH, &dm.CDS_HDH, &dm.CDS_HLM,
+                                    &dm.CDS_HFC, &dm.SQLQuery1})
+            rs->close();
+    }
+    void exec(const std::string& sql, const std::vector<fb::Value>& params = {}) {
+        fb::Attachment att = db.attach();
+        att.execute(sql, params);
+    }
+    int count(const std::string& sql) {
+        fb::Attachment att = db.attach();
+        fb::Transaction tx(att);
+        fb::Statement st(tx, sql);
+        st.open();
+        return st.fetch() ? static_cast<int>(st.integer(0)) : -1;
+    }
+    void component(const char* code, const char* name, const char* group = "HOM") {
+        exec("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, ?)",
+             {std::string(code), std::string(name), std::string(group)});
+    }
+
+    testsupport::EmbeddedDatabase db{{"schema.sql"}};
+    data::TDM dm;
+    FakeView view;
+    platform::MessageRecorder messages;
+};
+
+TEST(ComponentNames, Normalize) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"arnica montana", "Arnica montana"},
+        {"VITAMINA c", "Vitamina C"},
+        {"vitamina b12", "Vitamina B12"},
+        {"vitaminas", "Vitaminas"},
+        {"vitamina  c", "Vitamina  c"},
+        {"ÁCIDO BÓRICO", "acido borico"},
+        {"Água", "agua"},
+        {"Pão de ló", "Pao de lo"},
+        {"Crème", "Crème"},
+        {"", ""},
+        {"ÀÁÂÃÇÉÊÍÑÓÔÕÚÛÜàáâãçéêíñóôõúûü", "aaaaceeinooouuuaaaaceeinooouuu"},
+        {"ÄÅÆÈËÌÎÏÐÒÖØÙÝÞßäåæèëìîïðòöøùýþÿ", "ÄÅÆÈËÌÎÏÐÒÖØÙÝÞßäåæèëìîïðòöøùýþÿ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(data::NormalizeComponentName(Latin1(c.in)), Latin1(c.out)) << c.in;
+}
+
+TEST_F(ComponentRules, NextCodeFromTheTextMaximum) {
+    const struct {
+        std::vector<const char*> codes;
+        const char* expected;
+    } cases[] = {
+        {{}, "000001"},
+        {{"000120", "99"}, "000100"},
+        {{"000005", "ABC"}, "000001"},
+        {{"1234567"}, "1234568"},
+    };
+    for (const auto& c : cases) {
+        exec("delete from COMPONEN");
+        for (const char* code : c.codes) component(code, "X", "ALO");
+        dm.Componentes.open();
+        dm.Componentes.insert();
+        EXPECT_EQ(dm.Componentes.fieldByName("CODIGO").asString(), c.expected);
+        dm.Componentes.cancel();
+        dm.Componentes.close();
+    }
+}
+
+TEST_F(ComponentRules, NewComponentDefaultsAndControlStates) {
+    dm.Componentes.open();
+    dm.Componentes.insert();
+    data::RecordSet& c = dm.Componentes;
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"Disable", "Edit", "Focus", "Edit", "Focus"}));
+    EXPECT_FALSE(view.descriptionReadOnly);
+    const std::pair<const char*, std::string> expected[] = {
+        {"GRUPO", "HOM"},       {"UNID", "gts"},          {"UNID_VENDA", "gts"},   {"USAR_FORMPRECO", "S"},
+        {"USOCONTINUO", "N"},   {"USAEXCIPIENTE", "N"},   {"CONTROLADA", Latin1("Não")}, {"GRUPOF", ""}};
+    for (const auto& [field, value] : expected) EXPECT_EQ(c.fieldByName(field).asString(), value) << field;
+    for (const char* one : {"DIVISORUNID", "FATORCORRECAO", "FATORDILUICAO", "DENSIDADE"})
+        EXPECT_EQ(c.fieldByName(one).asInteger(), 1) << one;
+    // A cancelled insert uses up no number.
+    c.cancel();
+    c.insert();
+    EXPECT_EQ(c.fieldByName("CODIGO").asString(), "000001");
+}
+
+TEST_F(ComponentRules, BlankDescriptionIsRefusedOnPostAndOnMovingAway) {
+    component("000001", "Arnica montana");
+    data::RecordSet& c = dm.Componentes;
+    c.open();
+    for (int viaMove = 0; viaMove < 2; ++viaMove) {
+        messages.clear();
+        c.insert();
+        if (viaMove)
+            c.first();
+        else
+            c.post();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+        EXPECT_EQ(c.state(), data::DataSetState::Browse);
+        EXPECT_EQ(c.recordCount(), 1);
+    }
+    EXPECT_EQ(count("select count(*) from COMPONEN"), 1);
+}
+
+TEST_F(ComponentRules, PostNormalisesStoresAtOnceAndRefreshes) {
+    component("000001", "Belladonna");
+    data::RecordSet& c = dm.Componentes;
+    c.open();
+    c.insert();
+    c.fieldByName("COMPONENTE").setAsString(Latin1("ÁRNICA MONTANA"));
+    view.calls.clear();
+    c.post();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"Browse", "Enable"}));
+    EXPECT_EQ(c.changeCount(), 0);
+    EXPECT_EQ(count("select count(*) from COMPONEN where COMPONENTE = 'arnica montana' and CODIGO = '000002'"), 1);
+    // The refresh keeps the position: the new row was the first in description order.
+    EXPECT_EQ(c.recordCount(), 2);
+    EXPECT_EQ(c.fieldByName("COMPONENTE").asString(), "Belladonna");
+}
+
+TEST_F(ComponentRules, ServerRefusalSurfacesFromTheRefresh) {
+    component("000001", "Belladonna");
+    data::RecordSet& c = dm.Componentes;
+    c.open();
+    c.insert();
+    c.fieldByName("COMPONENTE").setAsString("Arnica");
+    // Another workstation takes the same code before this one stores it.
+    component("000002", "Calendula");
+    try {
+        c.post();
+        FAIL() << "the refused insert must surface";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Must apply updates before refreshing data");
+    }
+    EXPECT_EQ(c.changeCount(), 1);
+    // Closing tries once more, then says which component is lost.
+    messages.clear();
+    c.close();
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find("\"Arnica\""), std::string::npos) << messages.texts()[0];
+}
+
+TEST_F(ComponentRules, DeleteRemovesSynonymsEvenWhenTheComponentStays) {
+    component("000001", "Arnica");
+    component("000002", "Belladonna");
+    exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Arnica da montanha', '000001', 'HOM')");
+    exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Bela dama', '000002', 'HOM')");
+    data::RecordSet& c = dm.Componentes;
+    c.open();
+    // Another workstation deletes the row first: this delete is refused.
+    exec("delete from COMPONEN where CODIGO = '000001'");
+    EXPECT_THROW(c.remove(), std::exception);
+    EXPECT_EQ(count("select count(*) from SINONIMO where CODIGO = '000001'"), 0);
+    EXPECT_EQ(count("select count(*) from SINONIMO where CODIGO = '000002'"), 1);
+}
+
+TEST_F(ComponentRules, MovingReloadsSynonymsAndLots) {
+    component("000001", "Arnica");
+    component("000002", "Belladonna");
+    exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Bela dama', '000002', 'HOM')");
+    for (const char* table : {"HCH", "HDH", "HLM", "HFC"}) {
+        exec(std::string("insert into ") + table + " (CODIGO, DINAMIZACAO) values ('000002', 30)");
+        exec(std::string("insert into ") + table + " (CODIGO, DINAMIZACAO) values ('000002', 6)");
+    }
+    dm.Componentes.open();
+    EXPECT_EQ(dm.Sinonimos.recordCount(), 0);
+    dm.Componentes.next();
+    EXPECT_EQ(dm.Sinonimos.recordCount(), 1);
+    for (data::RecordSet* lot : dm.PotencyLots()) {
+        EXPECT_EQ(lot->recordCount(), 2) << lot->name();
+        EXPECT_EQ(lot->fieldByName("DINAMIZACAO").asInteger(), 6) << lot->name();
+    }
+}
+
+TEST_F(ComponentRules, NewLotTakesTheComponentsDefaults) {
+    const struct {
+        const char* validity;  // VALIDADEPRODMANIP
+        int days;
+    } cases[] = {{"30", 30}, {"2.5", 2}, {"3.5", 4}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        exec("delete from COMPONEN");
+        exec("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, LOTE, FORNECEDOR, VALIDADEPRODMANIP) values "
+             "('000001', 'Arnica', 'HOM', 'L-77', 'Fornecedor Um', " + std::string(c.validity ? c.validity : "null") + ")");
+        dm.Componentes.open();
+        data::RecordSet& lot = dm.CDS_HCH;
+        lot.append();
+        EXPECT_EQ(lot.fieldByName("CODIGO").asString(), "000001");
+        EXPECT_EQ(lot.fieldByName("LOTE").asString(), "L-77");
+        EXPECT_EQ(lot.fieldByName("FORNECEDOR").asString(), "Fornecedor Um");
+        EXPECT_EQ(std::get<fb::Date>(lot.fieldByName("VALIDADE").value()).days, data::Today().days + c.days)
+            << (c.validity ? c.validity : "null");
+        EXPECT_TRUE(lot.fieldByName("DINAMIZACAO").isNull());
+        EXPECT_TRUE(lot.modified());
+        // Without a potency the lot cannot be stored.
+        EXPECT_THROW(lot.post(), std::exception);
+        lot.cancel();
+        dm.Componentes.close();
+    }
+}
+
+TEST_F(ComponentRules, LotPostedAtOnceInPotencyOrder) {
+    component("000001", "Arnica");
+    exec("insert into HCH (CODIGO, DINAMIZACAO) values ('000001', 30)");
+    dm.Componentes.open();
+    data::RecordSet& lot = dm.CDS_HCH;
+    lot.append();
+    lot.fieldByName("DINAMIZACAO").setAsString("6");
+    lot.post();
+    EXPECT_EQ(count("select count(*) from HCH where CODIGO = '000001'"), 2);
+    lot.first();
+    EXPECT_EQ(lot.fieldByName("DINAMIZACAO").asInteger(), 6);
+}
+
+TEST_F(ComponentRules, LotWithoutPotencyIsDroppedOnChangingComponent) {
+    component("000001", "Arnica");
+    component("000002", "Belladonna");
+    dm.Componentes.open();
+    dm.CDS_HDH.append();
+    dm.Componentes.next();  // the before-scroll post fails silently
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(count("select count(*) from HDH"), 0);
+    EXPECT_EQ(dm.CDS_HDH.state(), data::DataSetState::Browse);
+}
+
+TEST_F(ComponentRules, PurgeRemovesLotsWithoutPotencyOfEveryComponent) {
+    for (const char* table : {"HCH", "HDH", "HLM", "HFC"}) {
+        exec(std::string("insert into ") + table + " (CODIGO, DINAMIZACAO) values ('000001', null)");
+        exec(std::string("insert into ") + table + " (CODIGO, DINAMIZACAO) values ('000002', null)");
+        exec(std::string("insert into ") + table + " (CODIGO, DINAMIZACAO) values ('000002', 12)");
+    }
+    dm.PurgeEmptyPotencyRows();
+    for (const char* table : {"HCH", "HDH", "HLM", "HFC"}) {
+        EXPECT_EQ(count(std::string("select count(*) from ") + table + " where DINAMIZACAO is null"), 0) << table;
+        EXPECT_EQ(count(std::string("select count(*) from ") + table), 1) << table;
+    }
+}
+
+}  // namespace
