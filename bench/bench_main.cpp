@@ -1,0 +1,203 @@
+// cadhomeo-bench: what the component record set costs against the floor, a
+// plain fetch loop over the same select that copies every value out and
+// keeps nothing.
+//
+//   cadhomeo-bench --rows N [--server] [--json] [--repeat R]
+//
+// Each figure is the best of R runs (default 3): the machine is shared, and
+// the best run is the one least disturbed by others.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_database.h"
+#include "data/connection.h"
+#include "data/fields.h"
+#include "data/recordset.h"
+
+namespace {
+
+const char* const kComponentesSelect =
+    "select CODIGO, COMPONENTE, GRUPO, FAMILIA, UNID, CONTROLADA, CUSTOUNITUS, CUSTOUNITR, MULTIPLICADOR, "
+    "DIVISORUNID, PRECOUS, PRECOR, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, TRIBUTACAO, ICMS, FABRICANTE, "
+    "FORNECEDOR, LOTE, FATORCORRECAO, DENSIDADE, USAEXCIPIENTE, DOSAGEMMIN, DOSAGEMMAX, DOSEMINPERC, DOSEMAXPERC, "
+    "FICHATECNICA, EXCIPIENTE, VALIDADE, DCB, LISTA, USOCONTINUO, VALIDADEPRODMANIP, FATORDILUICAO, CORCAPSULA, "
+    "COMISSAO, MEQ, GRUPOF, TEMPOMANIP, BC, UNID_VENDA, CUSTOFIXO, USAR_FORMPRECO, GRUPOS, TIPORECEITA, "
+    "REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, CONDARMAZENA, ALIQIPI, "
+    "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN where GRUPO = "
+    "'HOM' order by COMPONENTE";
+
+struct Options {
+    int rows = 1000;
+    bool server = false;
+    bool json = false;
+    int repeat = 3;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rows" && i + 1 < argc) {
+            options.rows = std::atoi(argv[++i]);
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            options.repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--server") {
+            options.server = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else {
+            return false;
+        }
+    }
+    return options.rows > 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Keeps the copies of the floor loop from being optimised away.
+volatile uint64_t g_sink = 0;
+
+struct FloorResult {
+    double ms = 0;
+    size_t payloadBytes = 0;  // text lengths, storage sizes of other values, nothing for nulls
+    size_t rows = 0;
+};
+
+FloorResult FetchFloor(fb::Attachment& attachment) {
+    const auto start = Clock::now();
+    FloorResult result;
+    fb::Transaction tx(attachment);
+    fb::Statement st(tx, kComponentesSelect);
+    const std::vector<fb::Column> columns = st.columns();
+    st.open();
+    std::string text;
+    uint64_t sink = 0;
+    while (st.fetch()) {
+        ++result.rows;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (st.isNull(c)) continue;
+            switch (columns[c].type) {
+                case fb::ColumnType::Text:
+                    text.assign(st.text(c));
+                    sink += text.size();
+                    result.payloadBytes += text.size();
+                    continue;
+                case fb::ColumnType::SmallInt:
+                case fb::ColumnType::Integer:
+                case fb::ColumnType::BigInt: sink += static_cast<uint64_t>(st.integer(c)); break;
+                case fb::ColumnType::Decimal: sink += static_cast<uint64_t>(st.decimal(c).units); break;
+                case fb::ColumnType::Double: sink += static_cast<uint64_t>(st.real(c)); break;
+                case fb::ColumnType::Date: sink += static_cast<uint64_t>(st.date(c).days); break;
+                case fb::ColumnType::Timestamp: sink += st.timestamp(c).time; break;
+                case fb::ColumnType::Blob: sink += st.blob(c).low; break;
+                default: break;
+            }
+            result.payloadBytes += columns[c].length;
+        }
+    }
+    tx.commit();
+    g_sink = g_sink + sink;
+    result.ms = MillisecondsSince(start);
+    return result;
+}
+
+struct Figures {
+    double floorMs = 1e300, openMs = 1e300, refreshMs = 1e300, editCycleMs = 1e300;
+    size_t payloadBytes = 0, cacheBytes = 0, recordCount = 0;
+};
+
+Figures Measure(const std::string& location, int repeat) {
+    data::ConnectionParams params;
+    params.database = location;
+    data::Connection connection("sqlcon1", params, true);
+    data::SqlPart sql{"SQLDS_Componen", &connection, kComponentesSelect};
+    data::Provider provider{"DSP_Componen", data::UpdateMode::KeyOnly};
+    data::RecordSet componentes("Componentes", sql, provider, data::fields::Componen());
+    connection.open();
+
+    Figures figures;
+    FetchFloor(connection.attachment());  // warm the page cache once
+    for (int run = 0; run < repeat; ++run) {
+        const FloorResult floor = FetchFloor(connection.attachment());
+        figures.floorMs = std::min(figures.floorMs, floor.ms);
+        figures.payloadBytes = floor.payloadBytes;
+
+        componentes.close();
+        auto start = Clock::now();
+        componentes.open();
+        figures.openMs = std::min(figures.openMs, MillisecondsSince(start));
+        figures.cacheBytes = componentes.cacheBytes();
+        figures.recordCount = static_cast<size_t>(componentes.recordCount());
+
+        start = Clock::now();
+        componentes.refresh();
+        figures.refreshMs = std::min(figures.refreshMs, MillisecondsSince(start));
+
+        componentes.moveTo(componentes.recordCount() / 2);
+        start = Clock::now();
+        componentes.edit();
+        componentes.fieldByName("CUSTOUNITR").setAsString(std::to_string(run + 1) + ".12345678");
+        componentes.post();
+        const int failed = componentes.applyUpdates(-1);
+        componentes.refresh();
+        figures.editCycleMs = std::min(figures.editCycleMs, MillisecondsSince(start));
+        if (failed != 0) std::fprintf(stderr, "warning: the edit was refused by the server\n");
+    }
+    componentes.close();
+    connection.close();
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: cadhomeo-bench --rows N [--server] [--json] [--repeat R]\n");
+        return 2;
+    }
+    try {
+        bench::BenchDatabase database(options.server);
+        {
+            fb::Attachment attachment = database.attach();
+            bench::CreateComponentTable(attachment);
+            bench::FillComponents(attachment, options.rows);
+            attachment.detach();
+        }
+        const Figures f = Measure(database.location(), options.repeat);
+        const char* mode = options.server ? "server" : "embedded";
+        const double openRatio = f.openMs / f.floorMs;
+        const double refreshRatio = f.refreshMs / f.floorMs;
+        const double editRatio = f.editCycleMs / f.floorMs;
+        const double cacheRatio = static_cast<double>(f.cacheBytes) / static_cast<double>(f.payloadBytes);
+        const double perRow = static_cast<double>(f.cacheBytes) / static_cast<double>(std::max<size_t>(f.recordCount, 1));
+        if (options.json) {
+            std::printf(
+                "{\"rows\": %d, \"mode\": \"%s\", \"repeat\": %d, \"floor_open_ms\": %.3f, \"open_ms\": %.3f, "
+                "\"open_ratio\": %.3f, \"refresh_ms\": %.3f, \"refresh_ratio\": %.3f, \"payload_bytes\": %zu, "
+                "\"cache_bytes\": %zu, \"cache_bytes_per_row\": %.1f, \"cache_bytes_ratio\": %.3f, "
+                "\"edit_cycle_ms\": %.3f, \"edit_cycle_ratio\": %.3f}\n",
+                options.rows, mode, options.repeat, f.floorMs, f.openMs, openRatio, f.refreshMs, refreshRatio,
+                f.payloadBytes, f.cacheBytes, perRow, cacheRatio, f.editCycleMs, editRatio);
+        } else {
+            std::printf("Componentes, %d rows, %s, best of %d\n", options.rows, mode, options.repeat);
+            std::printf("  floor fetch            %10.2f ms\n", f.floorMs);
+            std::printf("  open                   %10.2f ms   %.2fx floor\n", f.openMs, openRatio);
+            std::printf("  refresh                %10.2f ms   %.2fx floor\n", f.refreshMs, refreshRatio);
+            std::printf("  edit-post-apply-refresh %9.2f ms   %.2fx floor\n", f.editCycleMs, editRatio);
+            std::printf("  cache                  %10zu bytes (%.0f per row), %.2fx the %zu bytes fetched\n",
+                        f.cacheBytes, perRow, cacheRatio, f.payloadBytes);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cadhomeo-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
