@@ -443,8 +443,10 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
         // A message box, another program or the pick list's popup: the
         // editor stays as it is.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return EditorKey::Pass;
-        QWidget* now = QApplication::focusWidget();
-        if (now && (now == editor_ || editor_->isAncestorOf(now))) return EditorKey::Pass;
+        // The focus inside the editor, or in its own list (a popup window
+        // whose parent is the editor), stays in the editor.
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor_) return EditorKey::Pass;
         closeCellEditor(true);
         if (editor_) closeCellEditor(false);  // a text that cannot be written is dropped
         return EditorKey::Pass;

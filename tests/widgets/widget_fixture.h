@@ -54,6 +54,7 @@ public:
         other_.execute("INSERT INTO LOT (ID, NAME, COST, DUE, SUPPLIER) VALUES (?, ?, ?, ?, ?)",
                        {int64_t{id}, name, cost, due, supplier.empty() ? fb::Value{} : fb::Value{supplier}});
     }
+    void exec(const std::string& sql, const std::vector<fb::Value>& params = {}) { other_.execute(sql, params); }
     const std::string& location() const { return db_.location(); }
 
 private:
