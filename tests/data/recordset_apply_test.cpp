@@ -201,6 +201,25 @@ TEST_P(RecordSetApply, ANullOriginalValueStillFindsItsRowWithAllColumns) {
     EXPECT_EQ(serverCount(), 1);
 }
 
+TEST_P(RecordSetApply, EveryTypeOfValueFindsItsRowWithAllColumns) {
+    const fb::Timestamp stamp{fb::DateFromYmd(2025, 11, 3).days, fb::TimeFromHms(14, 15, 16, 1234)};
+    db_->exec("INSERT INTO ITEM VALUES ('F', 'full', 3, ?, ?, ?, ?, ?)",
+              {fb::Decimal{123456789012345, 8}, 0.1 + 0.2, fb::DateFromYmd(2026, 2, 28), stamp,
+               std::string("memo text, left out of the comparison")});
+    rstest::ItemSet set(db_->location, UpdateMode::AllColumns);
+    RecordSet& rs = set.rs;
+    rs.open();
+    rs.edit();
+    rs.fieldByName("NAME").setAsString("fully found");
+    rs.post();
+    EXPECT_EQ(rs.applyUpdates(-1), 0) << (rs.applyErrors().empty() ? "" : rs.applyErrors()[0]);
+    EXPECT_EQ(serverName("F"), "fully found");
+    EXPECT_EQ(std::get<fb::Timestamp>(db_->query("SELECT STAMP FROM ITEM")), stamp);
+    rs.remove();
+    EXPECT_EQ(rs.applyUpdates(-1), 0);
+    EXPECT_EQ(serverCount(), 0);
+}
+
 TEST_P(RecordSetApply, ValuesTravelAsParametersWhateverTheyHold) {
     rstest::ItemSet set(db_->location);
     RecordSet& rs = set.rs;
