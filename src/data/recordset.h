@@ -109,7 +109,10 @@ public:
     using ErrorEvent = std::function<void(RecordSet&, const std::exception&)>;
 
     // An empty field list takes the fields from the select's columns (plain
-    // queries).
+    // queries). Declared fields are matched to the select's columns by name,
+    // ignoring case; one the select does not deliver fails the open ("Field
+    // 'COR' not found"). A decimal field keeps the scale of its column.
+    // Changes go to the table the fields come from (the columns' relation).
     RecordSet(std::string name, SqlPart& sql, Provider& provider, std::vector<FieldDef> fields);
     ~RecordSet();
     RecordSet(const RecordSet&) = delete;
@@ -126,7 +129,13 @@ public:
         BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
     ErrorEvent OnPostError;
 
-    // Reading and moving.
+    // Reading and moving. Every move first completes a pending change, then
+    // fires BeforeScroll, moves and fires AfterScroll, also when the row stays
+    // the same (first on the first row, moveTo the current row). next on the
+    // last row and prior on the first row are no move: they only set eof /
+    // bof and fire nothing; nor does any move on an empty record set.
+    // Operations other than close, applyUpdates and field reads fail on a
+    // closed record set ("Cannot perform this operation on a closed dataset").
     void open();   // loads every row; AfterScroll when there is a row
     void close();  // BeforeClose, then drops the cache and every pending change
     bool active() const;
@@ -143,11 +152,17 @@ public:
     int displayRowCount() const;
     int recNo() const;           // 1-based position of the current row; 0 when empty
     void moveTo(int recNo);      // a move like next/prior (grids)
+    // Exact match of the whole text form (asString), letter case significant.
     bool locate(std::string_view fieldName, std::string_view value);
+    // Ascending by the named field ("A;B" for several), stable, nulls first,
+    // texts in byte order. Rows posted later take their place; the order
+    // lasts across refresh, close and open. The current row stays current.
     void setIndexFieldNames(const std::string& fieldName);
     const std::string& indexFieldNames() const;
-    bool findKey(std::string_view value);
-    void findNearest(std::string_view value);
+    // By the first field of the order (EDatabaseError "No index currently
+    // active" without one); the text is converted to that field's type.
+    bool findKey(std::string_view value);       // exact; stays put when not found
+    void findNearest(std::string_view value);   // first row not less; else the last row
 
     // Fields.
     size_t fieldCount() const;
