@@ -78,8 +78,8 @@ void TFormCadCaps::DBEdit3Enter() {
     if (DBEdit3->text().isEmpty()) DBEdit3->setText(DBEdit1->text());
 }
 
-void TFormCadCaps::DBEdit2Exit() {
-    if (UnitCostFromText(widgets::ToLatin1(DBEdit2->text())) >= kMinimumUnitCost) return;
+void TFormCadCaps::DBEdit2Exit(const std::string& typed) {
+    if (UnitCostFromText(typed) >= kMinimumUnitCost) return;
     platform::ShowMessage(platform::Latin1("Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\r"
                                            "Favor Corrigir!"));
     if (DBEdit2->isEnabled() && DBEdit2->isVisible()) DBEdit2->setFocus();

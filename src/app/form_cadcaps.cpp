@@ -188,11 +188,6 @@ void TFormCadCaps::onExit(QWidget* control, std::function<void()> handler) {
     control->installEventFilter(this);
 }
 
-void TFormCadCaps::onEnter(QWidget* control, std::function<void()> handler) {
-    enterHandlers_[control] = std::move(handler);
-    control->installEventFilter(this);
-}
-
 bool TFormCadCaps::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
@@ -205,18 +200,14 @@ bool TFormCadCaps::eventFilter(QObject* watched, QEvent* event) {
             if (discard) return true;
             break;
         }
-        case QEvent::FocusIn:
         case QEvent::FocusOut: {
             // Another window taking the focus (a message box) is no exit.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            auto& handlers = event->type() == QEvent::FocusIn ? enterHandlers_ : exitHandlers_;
-            const auto handler = handlers.find(watched);
-            if (handler != handlers.end()) {
-                // After the control itself has seen the event (and written its text).
-                const auto run = handler->second;
-                QTimer::singleShot(0, this, [run] { widgets::Guard(run); });
-            }
+            const auto handler = exitHandlers_.find(watched);
+            // Before the control itself sees the event: an exit handler
+            // reads what was typed, not the formatted text shown afterwards.
+            if (handler != exitHandlers_.end()) widgets::Guard(handler->second);
             break;
         }
         default:
@@ -239,9 +230,15 @@ void TFormCadCaps::wireHandlers() {
     onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
 
     onKey(DBEdit1, [this](char k) { return DBEdit1KeyPress(k); });
-    onEnter(DBEdit1, [this] { DBEdit1Enter(); });
-    onEnter(DBEdit3, [this] { DBEdit3Enter(); });
-    onExit(DBEdit2, [this] { DBEdit2Exit(); });
+    // After the box has shown its field for typing.
+    connect(DBEdit1, &widgets::DBEdit::entered, this, [this] { widgets::Guard([this] { DBEdit1Enter(); }); });
+    connect(DBEdit3, &widgets::DBEdit::entered, this, [this] { widgets::Guard([this] { DBEdit3Enter(); }); });
+    onExit(DBEdit2, [this] {
+        // The warning waits until the focus has moved on, so that it can
+        // give the focus back.
+        const std::string typed = widgets::ToLatin1(DBEdit2->text());
+        QTimer::singleShot(0, this, [this, typed] { widgets::Guard([&] { DBEdit2Exit(typed); }); });
+    });
     onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit3, DBEditFornecedor, DBEdit2, DBCBUnid, DBComboBox1,
                                                        DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90,
@@ -252,7 +249,7 @@ void TFormCadCaps::wireHandlers() {
 
     for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) {
         onKey(grid, [this, grid](char k) { return PotencyGridKeyPress(grid, k); });
-        onExit(grid, [this, grid] { PotencyGridExit(grid); });
+        connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
     }
 }
 

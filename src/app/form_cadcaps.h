@@ -64,7 +64,7 @@ public:
     bool EnterMovesNext(char key);
     void DBEdit1Enter();
     void DBEdit3Enter();
-    void DBEdit2Exit();
+    void DBEdit2Exit(const std::string& typed);
     void DBCBUnidClick();
     void DBComboBox1Click();
     // The edit field state holds exactly when DBEdit2 can take the focus.
@@ -164,7 +164,6 @@ private:
     using KeyHandler = std::function<bool(char)>;
     void onKey(QWidget* control, KeyHandler handler);
     void onExit(QWidget* control, std::function<void()> handler);
-    void onEnter(QWidget* control, std::function<void()> handler);
     void wireHandlers();
     void buildRecordPanel();
     void buildPotencyGrids();
@@ -179,7 +178,7 @@ private:
     data::TDM* dm_ = nullptr;
     data::TDM2* dm2_ = nullptr;
     std::map<QObject*, KeyHandler> keyHandlers_;
-    std::map<QObject*, std::function<void()>> exitHandlers_, enterHandlers_;
+    std::map<QObject*, std::function<void()>> exitHandlers_;
     bool activated_ = false;
     bool closing_ = false;
 };

@@ -200,7 +200,8 @@ void RegistryWindowTest::identification_data() {
                                     << "EditSenhaU";
     QTest::newRow("access not met") << "MARIA" << "1234" << "SSSS" << Q("Usuário MARIA não autorizado")
                                     << "EditNome";
-    QTest::newRow("short access") << "maria" << "1234" << "S" << Q("Usuário maria não autorizado") << "EditNome";
+    // Clicking OK takes the focus from the name box, which puts it in capitals.
+    QTest::newRow("short access") << "maria" << "1234" << "S" << Q("Usuário MARIA não autorizado") << "EditNome";
 }
 
 void RegistryWindowTest::identification() {
@@ -220,7 +221,7 @@ void RegistryWindowTest::identification() {
     QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
     QVERIFY(f.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
-    QCOMPARE(f.EditNome->text(), name);  // what was typed stays
+    QCOMPARE(f.EditNome->text(), name.toUpper());  // what was typed stays
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(!s.program.dm->Usuarios.active());
 }

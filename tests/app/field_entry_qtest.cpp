@@ -1,0 +1,243 @@
+// Field entry on the record panel after identification: Enter order, the
+// protected description, the abbreviation, the unit cost warning, the unit
+// lists' help subjects, the potency grids' keys and the two ways of closing.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/program.h"
+#include "help/help_subject.h"
+#include "login/credential.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "support/installation.h"
+#include "widgets/dbcombobox.h"
+#include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
+#include "widgets/dbnavigator.h"
+#include "widgets/latin1.h"
+
+using testsupport::IniLine;
+using testsupport::Installation;
+
+namespace {
+
+std::string Settings(const std::string& validity) {
+    return IniLine("IP DO SERVIDOR CENTRAL.........................:", "") +
+           IniLine("PARA O PRODUTO MANIPULADO, USAR A VALIDADE.....:", validity);
+}
+
+void FillRegistry(Installation& inst) {
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, CUSTOUNITR, VALIDADEPRODMANIP) values "
+                 "('000001', 'Arnica montana', 'HOM', 'gts', 1.5, 30)");
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000002', 'Belladonna', 'HOM', 'gts')");
+    inst.execute("insert into UNIDADES (UNIDADE) values ('gts')");
+    inst.execute("insert into UNIDADES (UNIDADE) values ('mg')");
+    inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
+    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
+                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
+    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+}
+
+// Started and identified as MARIA.
+struct Identified {
+    explicit Identified(Installation&) {
+        QVERIFY(program.Create());
+        program.Show();
+        QTest::qWait(100);
+        program.form.EditNome->setText("MARIA");
+        program.form.EditSenhaU->setText("1");
+        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
+        QVERIFY(program.form.PainelComponentes->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void enter(QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::qWait(10);
+    }
+    platform::MessageRecorder messages;
+    app::Program program;
+};
+
+QString Name(QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
+
+}  // namespace
+
+class FieldEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void enterVisitsTheFieldsInOrder_data();
+    void enterVisitsTheFieldsInOrder();
+    void enterInTheDescriptionOutsideEditingExplains();
+    void unitCostWarning_data();
+    void unitCostWarning();
+    void abbreviationIsPrefilledAndLimited();
+    void unitListsSetTheHelpSubject();
+    void potencyGridKeys();
+    void closeButtonPurgesLotsWithoutPotency_data();
+    void closeButtonPurgesLotsWithoutPotency();
+};
+
+void FieldEntryTest::enterVisitsTheFieldsInOrder_data() {
+    QTest::addColumn<QString>("validity");
+    QTest::addColumn<QStringList>("order");
+    const QStringList head{"DBEdit3", "DBEditFornecedor", "DBEdit2", "DBCBUnid", "DBComboBox1", "DBECValidade"};
+    const QStringList tail{"DBEdit25", "DBEdit90", "DBCBCateg", "DBEdit4", "DBEditFornecedor"};
+    QTest::newRow("validity shown") << "Do Componente em dias" << head + QStringList{"DBEditValidadeProdManip"} + tail;
+    QTest::newRow("validity hidden") << "Da Forma Farmaceutica" << head + tail;
+}
+
+void FieldEntryTest::enterVisitsTheFieldsInOrder() {
+    QFETCH(QString, validity);
+    QFETCH(QStringList, order);
+    Installation inst(Settings(widgets::ToLatin1(validity)));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.program.dm->Componentes.edit();
+    QVERIFY(f.EditFieldState());
+    f.DBEdit1->setFocus();
+    QTest::qWait(10);
+    QStringList visited;
+    QWidget* at = f.DBEdit1;
+    for (int i = 0; i < order.size(); ++i) {
+        s.enter(at);
+        at = s.focus();
+        visited << Name(at);
+    }
+    QCOMPARE(visited, order);
+    QVERIFY(s.messages.shown.empty());
+}
+
+void FieldEntryTest::enterInTheDescriptionOutsideEditingExplains() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QVERIFY(!f.EditFieldState());
+    f.DBEdit1->setFocus();
+    QTest::qWait(10);
+    QVERIFY(f.DBEdit1->isReadOnly());  // protected from typing on entry
+    s.enter(f.DBEdit1);
+    QCOMPARE(s.messages.texts(),
+             std::vector<std::string>{platform::Latin1("Para alterar os dados deste registro, primeiro\r"
+                                                       "dê um clique no sétimo botão do Navegador para\r"
+                                                       "colocar o arquivo em modo de edição.")});
+    QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit1));
+    // The navigator's edit button makes the description writable again.
+    s.program.dm->Componentes.edit();
+    QVERIFY(!f.DBEdit1->isReadOnly());
+}
+
+void FieldEntryTest::unitCostWarning_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-2" << true;
+    QTest::newRow("below minimum") << "0.00005" << true;
+    QTest::newRow("minimum") << "0.0001" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("text") << "abc" << false;
+}
+
+void FieldEntryTest::unitCostWarning() {
+    QFETCH(QString, typed);
+    QFETCH(bool, warns);
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.program.dm->Componentes.edit();
+    f.DBEdit2->setFocus();
+    QTest::qWait(10);
+    f.DBEdit2->selectAll();
+    QTest::keyClick(f.DBEdit2, Qt::Key_Delete);
+    QTest::keyClicks(f.DBEdit2, typed);
+    f.DBEdit25->setFocus();
+    QTest::qWait(20);
+    if (warns) {
+        QCOMPARE(s.messages.texts(),
+                 std::vector<std::string>{platform::Latin1(
+                     "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!")});
+        QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit2));
+    } else {
+        QVERIFY(s.messages.shown.empty());
+        QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit25));
+    }
+}
+
+void FieldEntryTest::abbreviationIsPrefilledAndLimited() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.program.dm->Componentes.edit();
+    f.DBEdit3->setFocus();
+    QTest::qWait(20);
+    QCOMPARE(f.DBEdit3->text(), QStringLiteral("Arnica montana"));
+    QCOMPARE(f.DBEdit3->maxLength(), 14);
+}
+
+void FieldEntryTest::unitListsSetTheHelpSubject() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.program.dm->Componentes.edit();
+    emit f.DBCBUnid->clicked();
+    QCOMPARE(help::HelpSubject(), std::string("UNIDADE"));
+    emit f.DBComboBox1->clicked();
+    QCOMPARE(help::HelpSubject(), std::string("UNIDADE VENDA"));
+}
+
+void FieldEntryTest::potencyGridKeys() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    widgets::DBGrid* grid = f.DBGridHCH;
+    grid->setFocus();
+    grid->setSelectedIndex(0);
+    QTest::qWait(10);
+    QStringList columns;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(f.PotencyGridKeyPress(grid, 13));
+        columns << QString::number(grid->selectedIndex());
+    }
+    QCOMPARE(columns, (QStringList{"1", "2", "3"}));
+    // Nothing is typed into the supplier column.
+    QVERIFY(f.PotencyGridKeyPress(grid, 'x'));
+    QVERIFY(f.PotencyGridKeyPress(grid, 13));
+    QCOMPARE(grid->selectedIndex(), 3);
+    grid->setSelectedIndex(1);
+    QVERIFY(!f.PotencyGridKeyPress(grid, 'x'));
+}
+
+void FieldEntryTest::closeButtonPurgesLotsWithoutPotency_data() {
+    QTest::addColumn<bool>("viaButton");
+    QTest::newRow("Fechar") << true;
+    QTest::newRow("close box") << false;
+}
+
+void FieldEntryTest::closeButtonPurgesLotsWithoutPotency() {
+    QFETCH(bool, viaButton);
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    inst.execute("insert into HLM (CODIGO, DINAMIZACAO) values ('000002', null)");
+    inst.execute("insert into HLM (CODIGO, DINAMIZACAO) values ('000002', 50)");
+    {
+        Identified s(inst);
+        if (viaButton)
+            QTest::mouseClick(s.program.form.BotFecharComp, Qt::LeftButton);
+        else
+            s.program.form.close();
+        QTest::qWait(10);
+        QVERIFY(!s.program.form.isVisible());
+    }
+    QCOMPARE(inst.count("select CODIGO from HLM"), viaButton ? 1 : 2);
+}
+
+QTEST_MAIN(FieldEntryTest)
+#include "field_entry_qtest.moc"
