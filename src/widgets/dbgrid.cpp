@@ -146,7 +146,9 @@ DBGrid::DBGrid(const QString& name, QWidget* parent) : QTableView(parent) {
 }
 
 DBGrid::~DBGrid() {
-    // The record set may speak while Qt takes the view apart.
+    // Taking the view apart moves the focus out of its editor, and the
+    // record set may speak meanwhile: neither may reach this grid any more.
+    disconnect(focusWatch_);
     link_.onActiveChanged = link_.onDataSetChanged = link_.onRecordChanged = link_.onStateChanged =
         link_.onUpdateData = nullptr;
 }
@@ -191,8 +193,8 @@ void DBGrid::init() {
     };
     link_.onUpdateData = [this] { updateData(); };
 
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
 }
 
 // ---- model side ----

@@ -156,6 +156,7 @@ private:
     int editorColumn_ = -1;
     bool editorDirty_ = false;
     const QEvent* forwarded_ = nullptr;  // the key that opened the editor
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace widgets

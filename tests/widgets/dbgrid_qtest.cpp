@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("ctrl+end ctrl+home") << QList<int>{-Qt::Key_End, -Qt::Key_Home} << 1;
         QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 3;
         QTest::newRow("right and left stay on the row") << QList<int>{Qt::Key_Right, Qt::Key_Left} << 1;
+        QTest::newRow("tab past the last column")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << 2;
+        QTest::newRow("tab along the columns") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << 1;
     }
     void gridMovesAreMovesOfTheRecordSet() {
         QFETCH(QList<int>, keys);
