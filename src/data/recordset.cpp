@@ -98,6 +98,7 @@ void RecordSet::open() {
     } catch (...) {
         d.dropCache();
         d.layout.reset();
+        if (d.declared.empty()) d.fields.clear();
         d.connection = nullptr;
         connection->release();
         throw;

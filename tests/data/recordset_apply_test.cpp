@@ -137,6 +137,21 @@ TEST_P(RecordSetApply, AppliedChangesBecomeTheNewOriginals) {
     EXPECT_EQ(serverName("X"), "<none>");
 }
 
+TEST_P(RecordSetApply, ADeletedRowIsFoundByTheValuesFirstRead) {
+    for (UpdateMode mode : {UpdateMode::KeyOnly, UpdateMode::AllColumns}) {
+        resetItems({"A", "B"});
+        rstest::ItemSet set(db_->location, mode);
+        RecordSet& rs = set.rs;
+        rs.open();
+        EditName(rs, "B", "edited, then deleted");
+        rs.remove();
+        EXPECT_EQ(rs.changeCount(), 1);
+        EXPECT_EQ(rs.applyUpdates(0), 0);
+        EXPECT_EQ(serverName("B"), "<none>");
+        EXPECT_EQ(serverCount(), 1);
+    }
+}
+
 TEST_P(RecordSetApply, KeyOnlyOverwritesAnotherUsersChangeAndAllColumnsRefusesIt) {
     struct Case {
         const char* what;

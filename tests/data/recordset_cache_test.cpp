@@ -230,6 +230,30 @@ TEST_F(RecordSetCache, APlainQueryTakesItsFieldsFromTheSelect) {
     EXPECT_EQ(q.fieldByName("TOTAL").asInteger(), 0);
 }
 
+TEST_F(RecordSetCache, AGridShowsTheRowBeingInsertedAndEditedValues) {
+    addItems({{"A", int64_t{1}}, {"B", int64_t{2}}});
+    rstest::ItemSet set(db_->location);
+    RecordSet& rs = set.rs;
+    rs.open();
+    rs.moveTo(2);
+    rs.insert();
+    rs.fieldByName("CODE").setAsString("AB");
+    rs.fieldByName("PRICE").setAsString("3.14159");
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.displayRowCount(), 3);
+    EXPECT_EQ(rs.recNo(), 2);
+    EXPECT_EQ(rstest::Column(rs, "CODE"), (std::vector<std::string>{"A", "AB", "B"}));
+    EXPECT_EQ(rstest::Column(rs, "PRICE"), (std::vector<std::string>{"", "3.14", ""}));
+    rs.cancel();
+    EXPECT_EQ(rstest::Column(rs, "CODE"), (std::vector<std::string>{"A", "B"}));
+    rs.edit();
+    rs.fieldByName("QTY").setAsString("9");
+    EXPECT_EQ(rstest::Column(rs, "QTY"), (std::vector<std::string>{"1", "9"}));
+    rs.cancel();
+    EXPECT_EQ(rstest::Column(rs, "QTY"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(rs.changeCount(), 0);
+}
+
 TEST_F(RecordSetCache, OperationsOnAClosedRecordSetAreRefused) {
     rstest::ItemSet set(db_->location);
     for (auto op : std::vector<void (*)(RecordSet&)>{
