@@ -85,7 +85,7 @@ void TFormCadCaps::buildRecordPanel() {
     BotFichaTec = CommandButton(p, "BotFichaTec", "Fic&ha Técnica", 582);
     BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
 
-    constexpr int kLabelX = 10, kEditX = 128;
+    constexpr int kLabelX = 10, kEditX = 136;
     LabelDescricao = MakeLabel(p, "LabelDescricao", "Descrição", kLabelX, 50, 110);
     DBEdit1 = Place(new widgets::DBEdit(p), "DBEdit1", kEditX, 50, 420);
     DBEdit1->setMaxLength(40);
@@ -94,9 +94,9 @@ void TFormCadCaps::buildRecordPanel() {
     DBEdit50->setReadOnly(true);
     DBEdit50->setFocusPolicy(Qt::ClickFocus);  // reached only by clicking
 
-    LabelAbrev = MakeLabel(p, "LabelAbrev", "Descr. Abrev/Format", kLabelX, 78, 115);
+    LabelAbrev = MakeLabel(p, "LabelAbrev", "Descr. Abrev/Format", kLabelX, 78, 124);
     DBEdit3 = Place(new widgets::DBEdit(p), "DBEdit3", kEditX, 78, 320);
-    LabelFornecedor = MakeLabel(p, "LabelFornecedor", "Fornecedor padrão", kLabelX, 106, 115);
+    LabelFornecedor = MakeLabel(p, "LabelFornecedor", "Fornecedor padrão", kLabelX, 106, 124);
     DBEditFornecedor = Place(new widgets::DBEdit(p), "DBEditFornecedor", kEditX, 106, 320);
 
     LabelCusto = MakeLabel(p, "LabelCusto", "Custo Unit. R$", kLabelX, 134, 110);
@@ -115,7 +115,7 @@ void TFormCadCaps::buildRecordPanel() {
     DBEditValidadeProdManip->hide();
     Label8->hide();
 
-    LabelPotCH = MakeLabel(p, "LabelPotCH", "Potênc. mínima CH", kLabelX, 190, 115);
+    LabelPotCH = MakeLabel(p, "LabelPotCH", "Potênc. mínima CH", kLabelX, 190, 124);
     DBEdit25 = Place(new widgets::DBEdit(p), "DBEdit25", kEditX, 190, 70);
     LabelPotD = MakeLabel(p, "LabelPotD", "Potênc. mínima D", 216, 190, 105);
     DBEdit90 = Place(new widgets::DBEdit(p), "DBEdit90", 324, 190, 70);
@@ -151,10 +151,10 @@ void TFormCadCaps::buildPotencyGrids() {
                             {&DBGridHFC, "DBGridHFC", "FC/K", 404, 424}};
     for (const Scale& s : scales) {
         auto* grid = Place(new widgets::DBGrid(p), s.name, s.x, s.y, 388, 166);
-        grid->setColumns({{"DINAMIZACAO", s.title, Qt::AlignCenter, {}},
-                          {"LOTE", "Lote", Qt::AlignLeft, {}},
-                          {"VALIDADE", "Validade", Qt::AlignLeft, {}},
-                          {"FORNECEDOR", "Fornecedor", Qt::AlignLeft, {}}});
+        grid->setColumns({{"DINAMIZACAO", s.title, Qt::AlignCenter, {}, 56},
+                          {"LOTE", "Lote", Qt::AlignLeft | Qt::AlignVCenter, {}, 86},
+                          {"VALIDADE", "Validade", Qt::AlignLeft | Qt::AlignVCenter, {}, 64},
+                          {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
         *s.grid = grid;
     }
 }
