@@ -248,7 +248,13 @@ void TFormCadCaps::wireHandlers() {
     connect(DBComboBox1, &widgets::DBComboBox::clicked, this, [this] { DBComboBox1Click(); });
 
     for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) {
-        onKey(grid, [this, grid](char k) { return PotencyGridKeyPress(grid, k); });
+        // The grid's own hook also sees the keys typed into an open cell editor.
+        grid->setKeyPressHook([this, grid](QKeyEvent& key) {
+            const char c = KeyChar(key);
+            bool discard = false;
+            if (c) widgets::Guard([&] { discard = PotencyGridKeyPress(grid, c); });
+            return discard;
+        });
         connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
     }
 }

@@ -213,6 +213,10 @@ void FieldEntryTest::potencyGridKeys() {
     QCOMPARE(grid->selectedIndex(), 3);
     grid->setSelectedIndex(1);
     QVERIFY(!f.PotencyGridKeyPress(grid, 'x'));
+    // Through the keyboard as well.
+    grid->setSelectedIndex(0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->selectedIndex(), 1);
 }
 
 void FieldEntryTest::closeButtonPurgesLotsWithoutPotency_data() {
