@@ -329,17 +329,16 @@ void TFormCadCaps::showValidityControls() {
     Label8->show();
 }
 
-bool TFormCadCaps::checkAdjustmentFactor() {
+void TFormCadCaps::checkAdjustmentFactor() {
     data::RecordSet& cot = dm2_->CotDolar;
     cot.open();
-    bool keepOpen = true;
     if (cot.recordCount() == 0) {
         platform::ShowMessage(
             platform::Latin1("Favor informar o Fator de Ajuste no módulo \"Tabelas\" antes de prosseguir."));
         dm_->Componentes.close();
         cot.close();
+        // The program ends once the activation returns to the event loop.
         close();
-        keepOpen = false;
     } else if (cot.fieldByName("COTDOLAR").asFloat() == 0.0) {
         platform::ShowMessage(
             platform::Latin1("Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir."));
@@ -347,7 +346,6 @@ bool TFormCadCaps::checkAdjustmentFactor() {
         cot.close();
     }
     cot.close();
-    return keepOpen;
 }
 
 void TFormCadCaps::fillUnitLists() {

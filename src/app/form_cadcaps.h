@@ -171,7 +171,7 @@ private:
     void setTabOrder();
     void applyScreenColour();
     void showValidityControls();
-    bool checkAdjustmentFactor();
+    void checkAdjustmentFactor();
     void fillUnitLists();
 
     config::Settings settings_;

@@ -19,8 +19,7 @@ std::string SixDigitCode(int64_t number) {
 }
 
 std::string LotSelect(const char* table) {
-    return std::string("select CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR from ") +
-           table + " where CODIGO = ? order by DINAMIZACAO";
+    return PotencyLotSelectFrom(table) + " where CODIGO = ? order by DINAMIZACAO";
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ constexpr const char* kCompNomeSelect =
 
 constexpr const char* kSinonimoSelect = "select APELIDO, CODIGO, GRUPO from SINONIMO";
 
-constexpr const char* kLotColumns = "select CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR from ";
 
 constexpr const char* kFornecedSelect =
     "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, "
@@ -92,19 +91,19 @@ TDM::TDM()
       SQLDS_Estacoes{"SQLDS_Estacoes", &sqlcon1, kEstacoesSelect},
       DSP_Estacoes{"DSP_Estacoes", UpdateMode::KeyOnly},
       Estacoes("Estacoes", SQLDS_Estacoes, DSP_Estacoes, fields::Estacoes()),
-      SQLDS_HCH{"SQLDS_HCH", &sqlcon1, std::string(kLotColumns) + "HCH order by DINAMIZACAO"},
+      SQLDS_HCH{"SQLDS_HCH", &sqlcon1, PotencyLotSelectFrom("HCH") + " order by DINAMIZACAO"},
       DSP_HCH{"DSP_HCH", UpdateMode::KeyOnly},
       CDS_HCH("CDS_HCH", SQLDS_HCH, DSP_HCH, fields::PotencyLot()),
       DS_HCH{"DS_HCH", &CDS_HCH},
-      SQLDS_HDH{"SQLDS_HDH", &sqlcon1, std::string(kLotColumns) + "HDH"},
+      SQLDS_HDH{"SQLDS_HDH", &sqlcon1, PotencyLotSelectFrom("HDH")},
       DSP_HDH{"DSP_HDH", UpdateMode::KeyOnly},
       CDS_HDH("CDS_HDH", SQLDS_HDH, DSP_HDH, fields::PotencyLot()),
       DS_HDH{"DS_HDH", &CDS_HDH},
-      SQLDS_HLM{"SQLDS_HLM", &sqlcon1, std::string(kLotColumns) + "HLM"},
+      SQLDS_HLM{"SQLDS_HLM", &sqlcon1, PotencyLotSelectFrom("HLM")},
       DSP_HLM{"DSP_HLM", UpdateMode::KeyOnly},
       CDS_HLM("CDS_HLM", SQLDS_HLM, DSP_HLM, fields::PotencyLot()),
       DS_HLM{"DS_HLM", &CDS_HLM},
-      SQLDS_HFC{"SQLDS_HFC", &sqlcon1, std::string(kLotColumns) + "HFC"},
+      SQLDS_HFC{"SQLDS_HFC", &sqlcon1, PotencyLotSelectFrom("HFC")},
       DSP_HFC{"DSP_HFC", UpdateMode::KeyOnly},
       CDS_HFC("CDS_HFC", SQLDS_HFC, DSP_HFC, fields::PotencyLot()),
       DS_HFC{"DS_HFC", &CDS_HFC},
@@ -163,6 +162,10 @@ void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> par
     rs.setCommandText(select);
     rs.sqlPart().params = std::move(params);
     rs.open();
+}
+
+std::string PotencyLotSelectFrom(const std::string& table) {
+    return "select CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR from " + table;
 }
 
 fb::Date Today() {

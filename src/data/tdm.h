@@ -151,6 +151,9 @@ private:
 // opens it.
 void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
 
+// "select <the potency-lot columns> from TABLE".
+std::string PotencyLotSelectFrom(const std::string& table);
+
 // Today's date, from the system clock.
 fb::Date Today();
 

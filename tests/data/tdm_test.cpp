@@ -6,6 +6,7 @@
 #include "data/tdm2.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "support/database.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -129,6 +130,34 @@ TEST(DataModules, DeclareTheirRecordSets) {
     EXPECT_TRUE(dinamizacao->required);
     EXPECT_TRUE(dinamizacao->key);
     EXPECT_EQ(dm.Componentes.findFieldDef("CUSTOUNITR")->displayFormat, "0.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataModules, StoredSelectsRunAsWritten) {
+    testsupport::EmbeddedDatabase db({"schema.sql"});
+    data::TDM dm;
+    dm.sqlcon1.params().database = db.location();
+    {
+        fb::Attachment att = db.attach();
+        att.executeImmediate("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('2', 'Belladonna', 'HOM')");
+        att.executeImmediate("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('1', 'Arnica', 'HOM')");
+        att.executeImmediate("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('3', 'Acetona', 'ALO')");
+    }
+    // Every homeopathic component, by description.
+    dm.Componentes.open();
+    EXPECT_EQ(dm.Componentes.recordCount(), 2);
+    EXPECT_EQ(dm.Componentes.fieldByName("COMPONENTE").asString(), "Arnica");
+    dm.Componentes.close();
+    // The name search's stored select (ORDER BY before WHERE) is refused.
+    EXPECT_THROW(dm.CompNome.open(), platform::EDatabaseError);
+    EXPECT_FALSE(dm.CompNome.active());
+    // The second module's suppliers declare a field their select does not give.
+    data::TDM2 dm2;
+    dm2.SQLConnection1.params().database = db.location();
+    EXPECT_THROW(dm2.Forneced.open(), platform::EDatabaseError);
 }
 
 }  // namespace
