@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/program.h"
+#include "data/tdm.h"
 #include "help/help_subject.h"
 #include "login/credential.h"
 #include "platform/messages.h"
@@ -76,6 +77,7 @@ private slots:
     void abbreviationIsPrefilledAndLimited();
     void unitListsSetTheHelpSubject();
     void potencyGridKeys();
+    void lotWithoutPotencyStaysPendingOnLeavingTheGrid();
     void closeButtonPurgesLotsWithoutPotency_data();
     void closeButtonPurgesLotsWithoutPotency();
 };
@@ -217,6 +219,30 @@ void FieldEntryTest::potencyGridKeys() {
     grid->setSelectedIndex(0);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->selectedIndex(), 1);
+}
+
+void FieldEntryTest::lotWithoutPotencyStaysPendingOnLeavingTheGrid() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    data::RecordSet& lots = s.program.dm->CDS_HDH;
+    f.DBGridHDH->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(f.DBGridHDH, Qt::Key_Insert);  // a new lot with the component's defaults
+    QCOMPARE(lots.state(), data::DataSetState::Insert);
+    f.DBEdit3->setFocus();
+    QTest::qWait(20);
+    // Without a potency it cannot be stored: kept pending, without a word.
+    QVERIFY(s.messages.shown.empty());
+    QCOMPARE(lots.state(), data::DataSetState::Insert);
+    QCOMPARE(inst.count("select CODIGO from HDH"), 0);
+    // Choosing another component drops it.
+    s.program.dm->Componentes.next();
+    QCOMPARE(lots.state(), data::DataSetState::Browse);
+    QCOMPARE(lots.recordCount(), 0);
+    QVERIFY(s.messages.shown.empty());
+    QCOMPARE(inst.count("select CODIGO from HDH"), 0);
 }
 
 void FieldEntryTest::closeButtonPurgesLotsWithoutPotency_data() {
