@@ -7,23 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "data/recordset.h"
-#include "widgets/fieldlink.h"
-#include "widgets/keys.h"
+#include "widgets/fieldcontrol.h"
 
 namespace widgets {
 
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox, public FieldControl {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
     DBComboBox(const QString& name, QWidget* parent);
-
-    void setDataSource(data::DataSource* source);
-    data::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const std::string& fieldName);
-    const std::string& dataField() const { return link_.fieldName(); }
-    std::optional<data::Field> field() const { return link_.field(); }
 
     // The list (Latin-1 texts). Filling the list never changes what the box
     // shows: it keeps showing the field.
@@ -33,12 +25,6 @@ public:
 
     // The shown text as Latin-1.
     std::string text() const;
-
-    bool isModified() const { return link_.isModified(); }
-    void updateRecord() { link_.updateRecord(); }
-    void reset() { link_.reset(); }
-
-    void setKeyPressHook(KeyPressHook hook) { keyPressHook_ = std::move(hook); }
 
 signals:
     // An item was chosen from the list (after the record set entered edit).
@@ -56,11 +42,6 @@ private:
     void showField();
     void userEdited();
     void itemChosen(int index);
-
-    FieldLink link_;
-    bool focused_ = false;
-    bool showing_ = false;
-    KeyPressHook keyPressHook_;
 };
 
 }  // namespace widgets

@@ -1,28 +1,17 @@
 #include "widgets/dbedit.h"
 
-#include <QTimer>
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "platform/messages.h"
-#include "widgets/cancelbuttons.h"
 #include "widgets/editmask.h"
 #include "widgets/hooks.h"
 #include "widgets/latin1.h"
 
 namespace widgets {
 
-namespace {
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), FieldControl(this) { init(); }
 
-bool IsWindowOrPopupReason(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
-}  // namespace
-
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) { init(); }
-
-DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
+DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent), FieldControl(this) {
     setObjectName(name);
     init();
 }
@@ -30,13 +19,9 @@ DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
 void DBEdit::init() {
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lengthBefore_ = text.size(); });
-    link_.onDataChange = [this] { showField(); };
-    link_.onUpdateData = [this] { writeField(); };
+    bind([this] { showField(); }, [this] { writeField(); });
+    setRefocused([this] { selectAll(); });
 }
-
-void DBEdit::setDataSource(data::DataSource* source) { link_.setDataSource(source); }
-
-void DBEdit::setDataField(const std::string& fieldName) { link_.setFieldName(fieldName); }
 
 void DBEdit::setMaxLength(int characters) { maxLength_ = characters < 0 ? 0 : characters; }
 
@@ -94,55 +79,16 @@ void DBEdit::userEdited() {
         undo();
         return;
     }
-    if (!link_.editing()) {
-        // A change that came without a key press (the context menu's paste):
-        // the record set enters edit now, and the text stays as changed.
-        const QString changed = text();
-        bool editing = false;
-        Guarded([&] { editing = link_.edit(); });
-        if (!editing) {
-            link_.reset();
-            return;
-        }
-        if (text() != changed) {
-            showing_ = true;
-            setText(changed);
-            showing_ = false;
-        }
-    }
-    link_.modified();
+    // A change that came without a key press (the context menu's paste).
+    userChanged([this] { return text(); }, [this](const QString& changed) { setText(changed); });
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
-    const bool escape = event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == 0;
-    if (escape && PressCancelButton(this)) {
-        event->accept();
-        return;
-    }
-    if (IsCharacterKey(*event) && keyPressHook_ && keyPressHook_(*event)) {
-        event->accept();
-        return;
-    }
-    if (escape) {
-        link_.reset();
-        selectAll();
-        event->accept();
-        return;
-    }
+    if (takeKey(event, !isReadOnly(), [this] { selectAll(); })) return;
     if (!isReadOnly() && IsTextChangingKey(*event)) {
-        const data::FieldDef* def = link_.fieldDef();
-        if (IsPrintableKey(*event) && def && !FieldAcceptsChar(*def, event->text().at(0))) {
-            platform::Beep();
-            event->accept();
-            return;
-        }
-        bool editing = false;
-        if (!Guarded([&] { editing = link_.edit(); }) || !editing) {
-            event->accept();
-            return;
-        }
-        // The character limit holds for typing only: a longer text already
-        // there stays whole and may be shortened.
+        // The record set is in edit now. The character limit holds for
+        // typing only: a longer text already there stays whole and may be
+        // shortened.
         if (IsPrintableKey(*event) && !roomFor(event->text().size())) {
             event->accept();
             return;
@@ -159,33 +105,11 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {
-    const bool entering = !focused_ || !IsWindowOrPopupReason(event->reason());
-    focused_ = true;
-    if (entering) showField();
-    QLineEdit::focusInEvent(event);
-    if (entering) emit entered();
+    if (focusIn(event->reason(), [&] { QLineEdit::focusInEvent(event); })) emit entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
-    if (IsWindowOrPopupReason(event->reason())) {
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
-    try {
-        link_.updateRecord();
-    } catch (const std::exception& e) {
-        QLineEdit::focusOutEvent(event);
-        ReportError(e);
-        QTimer::singleShot(0, this, [this] {
-            setFocus();
-            selectAll();
-        });
-        return;
-    }
-    QLineEdit::focusOutEvent(event);
-    focused_ = false;
-    showField();
-    emit exited();
+    if (focusOut(event->reason(), [&] { QLineEdit::focusOutEvent(event); })) emit exited();
 }
 
 }  // namespace widgets

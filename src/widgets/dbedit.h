@@ -8,23 +8,15 @@
 #include <QLineEdit>
 #include <string>
 
-#include "data/recordset.h"
-#include "widgets/fieldlink.h"
-#include "widgets/keys.h"
+#include "widgets/fieldcontrol.h"
 
 namespace widgets {
 
-class DBEdit : public QLineEdit {
+class DBEdit : public QLineEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
     DBEdit(const QString& name, QWidget* parent);
-
-    void setDataSource(data::DataSource* source);
-    data::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const std::string& fieldName);
-    const std::string& dataField() const { return link_.fieldName(); }
-    std::optional<data::Field> field() const { return link_.field(); }
 
     // Characters the user can type; 0 (the default) means the width of a
     // text field, or no limit. Text already longer (set by the program or
@@ -34,15 +26,8 @@ public:
     int maxLength() const { return maxLength_; }
     int effectiveMaxLength() const;
 
-    // The text the user typed that is not yet in the field.
-    bool isModified() const { return link_.isModified(); }
-    // Writes the typed text into the field now; errors travel on.
-    void updateRecord() { link_.updateRecord(); }
-    // Drops the typed text and shows the field again.
-    void reset() { link_.reset(); }
-
-    // The program's key handler (sees typed characters first; may discard).
-    void setKeyPressHook(KeyPressHook hook) { keyPressHook_ = std::move(hook); }
+    // The text the user typed that is not yet in the field (not QLineEdit's).
+    using FieldControl::isModified;
 
 signals:
     // The box got the focus (after it shows the field's plain text).
@@ -64,11 +49,7 @@ private:
     void applyMask();
     bool roomFor(qsizetype characters) const;
 
-    FieldLink link_;
     int maxLength_ = 0;
-    bool focused_ = false;
-    bool showing_ = false;
-    KeyPressHook keyPressHook_;
     qsizetype lengthBefore_ = 0;  // length of the text before the change being made
 };
 

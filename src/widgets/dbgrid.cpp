@@ -10,7 +10,6 @@
 
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "widgets/cancelbuttons.h"
 #include "widgets/editmask.h"
 #include "widgets/hooks.h"
 #include "widgets/latin1.h"
@@ -457,9 +456,7 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key == forwarded_) return EditorKey::Pass;  // the key that opened the editor
 
-    const bool escape = key->key() == Qt::Key_Escape && Mods(key) == Qt::NoModifier;
-    if (escape && PressCancelButton(this)) return EditorKey::Consume;
-    if (IsCharacterKey(*key) && keyPressHook_ && keyPressHook_(*key)) return EditorKey::Consume;
+    if (WindowTakesKey(this, *key, keyPressHook_)) return EditorKey::Consume;
 
     const Qt::KeyboardModifiers mods = Mods(key);
     switch (key->key()) {
@@ -672,16 +669,7 @@ bool DBGrid::gridKey(QKeyEvent* key) {
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {
-    const bool escape = event->key() == Qt::Key_Escape && Mods(event) == Qt::NoModifier;
-    if (escape && PressCancelButton(this)) {
-        event->accept();
-        return;
-    }
-    if (IsCharacterKey(*event) && keyPressHook_ && keyPressHook_(*event)) {
-        event->accept();
-        return;
-    }
-    if (gridKey(event)) {
+    if (WindowTakesKey(this, *event, keyPressHook_) || gridKey(event)) {
         event->accept();
         return;
     }

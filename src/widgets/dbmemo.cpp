@@ -1,17 +1,10 @@
 #include "widgets/dbmemo.h"
 
-#include <QTimer>
-
-#include "widgets/hooks.h"
 #include "widgets/latin1.h"
 
 namespace widgets {
 
 namespace {
-
-bool IsWindowOrPopupReason(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 QString ShownText(const std::string& stored) {
     QString text = FromLatin1(stored);
@@ -21,9 +14,9 @@ QString ShownText(const std::string& stored) {
 
 }  // namespace
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) { init(); }
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldControl(this) { init(); }
 
-DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
+DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent), FieldControl(this) {
     setObjectName(name);
     init();
 }
@@ -31,15 +24,11 @@ DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
 void DBMemo::init() {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
-    link_.onDataChange = [this] { showField(); };
-    link_.onUpdateData = [this] {
-        if (std::optional<data::Field> f = link_.field()) f->setAsString(text());
-    };
+    bind([this] { showField(); },
+         [this] {
+             if (std::optional<data::Field> f = link_.field()) f->setAsString(text());
+         });
 }
-
-void DBMemo::setDataSource(data::DataSource* source) { link_.setDataSource(source); }
-
-void DBMemo::setDataField(const std::string& fieldName) { link_.setFieldName(fieldName); }
 
 std::string DBMemo::text() const {
     QString text = toPlainText();
@@ -51,31 +40,11 @@ void DBMemo::showField() {
     if (link_.isModified()) return;  // the user's text stays until written or dropped
     const QString shown = ShownText(link_.text(focused_));
     if (shown == toPlainText()) return;
-    showing_ = true;
-    setPlainText(shown);
-    showing_ = false;
-}
-
-bool DBMemo::beginChange() {
-    bool editing = false;
-    return Guarded([&] { editing = link_.edit(); }) && editing;
+    showing([&] { setPlainText(shown); });
 }
 
 void DBMemo::userEdited() {
-    if (showing_) return;
-    if (!link_.editing()) {
-        const QString changed = toPlainText();
-        if (!beginChange()) {
-            link_.reset();
-            return;
-        }
-        if (toPlainText() != changed) {
-            showing_ = true;
-            setPlainText(changed);
-            showing_ = false;
-        }
-    }
-    link_.modified();
+    userChanged([this] { return toPlainText(); }, [this](const QString& changed) { setPlainText(changed); });
 }
 
 void DBMemo::insertFromMimeData(const QMimeData* source) {
@@ -84,7 +53,7 @@ void DBMemo::insertFromMimeData(const QMimeData* source) {
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
-    if (IsCharacterKey(*event) && keyPressHook_ && keyPressHook_(*event)) {
+    if (hookDiscards(*event)) {
         event->accept();
         return;
     }
@@ -102,30 +71,11 @@ void DBMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void DBMemo::focusInEvent(QFocusEvent* event) {
-    const bool entering = !focused_ || !IsWindowOrPopupReason(event->reason());
-    focused_ = true;
-    if (entering) showField();
-    QPlainTextEdit::focusInEvent(event);
-    if (entering) emit entered();
+    if (focusIn(event->reason(), [&] { QPlainTextEdit::focusInEvent(event); })) emit entered();
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
-    if (IsWindowOrPopupReason(event->reason())) {
-        QPlainTextEdit::focusOutEvent(event);
-        return;
-    }
-    try {
-        link_.updateRecord();
-    } catch (const std::exception& e) {
-        QPlainTextEdit::focusOutEvent(event);
-        ReportError(e);
-        QTimer::singleShot(0, this, [this] { setFocus(); });
-        return;
-    }
-    QPlainTextEdit::focusOutEvent(event);
-    focused_ = false;
-    showField();
-    emit exited();
+    if (focusOut(event->reason(), [&] { QPlainTextEdit::focusOutEvent(event); })) emit exited();
 }
 
 }  // namespace widgets

@@ -7,31 +7,18 @@
 #include <QPlainTextEdit>
 #include <string>
 
-#include "data/recordset.h"
-#include "widgets/fieldlink.h"
-#include "widgets/keys.h"
+#include "widgets/fieldcontrol.h"
 
 namespace widgets {
 
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
     DBMemo(const QString& name, QWidget* parent);
 
-    void setDataSource(data::DataSource* source);
-    data::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const std::string& fieldName);
-    const std::string& dataField() const { return link_.fieldName(); }
-
     // The shown text as Latin-1, lines separated by CR LF.
     std::string text() const;
-
-    bool isModified() const { return link_.isModified(); }
-    void updateRecord() { link_.updateRecord(); }
-    void reset() { link_.reset(); }
-
-    void setKeyPressHook(KeyPressHook hook) { keyPressHook_ = std::move(hook); }
 
 signals:
     void entered();
@@ -47,12 +34,6 @@ private:
     void init();
     void showField();
     void userEdited();
-    bool beginChange();
-
-    FieldLink link_;
-    bool focused_ = false;
-    bool showing_ = false;
-    KeyPressHook keyPressHook_;
 };
 
 }  // namespace widgets

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 
 #include "platform/regional.h"
+#include "widgets/cancelbuttons.h"
 
 namespace widgets {
 
@@ -51,6 +52,16 @@ bool FieldAcceptsChar(const data::FieldDef& def, QChar c) {
         default:
             return true;
     }
+}
+
+bool IsPlainEscape(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool HookDiscards(const KeyPressHook& hook, QKeyEvent& key) { return IsCharacterKey(key) && hook && hook(key); }
+
+bool WindowTakesKey(QWidget* control, QKeyEvent& key, const KeyPressHook& hook) {
+    return (IsPlainEscape(key) && PressCancelButton(control)) || HookDiscards(hook, key);
 }
 
 }  // namespace widgets

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <functional>
 
+class QWidget;
+
 #include "data/recordset.h"
 
 namespace widgets {
@@ -30,5 +32,17 @@ bool FieldAcceptsChar(const data::FieldDef& def, QChar c);
 
 // The key of a printable character without Ctrl, Alt or Meta.
 bool IsPrintableKey(const QKeyEvent& key);
+
+// Escape with no modifier (the keypad's counts as none).
+bool IsPlainEscape(const QKeyEvent& key);
+
+// The program's key handler saw a typed character and discarded it.
+bool HookDiscards(const KeyPressHook& hook, QKeyEvent& key);
+
+// What comes before a control's own use of a key: a plain Escape presses the
+// cancel button of the control's window, where one can take it, and the
+// program's key handler sees a typed character. Returns true when the key was
+// taken so (the control must not use it).
+bool WindowTakesKey(QWidget* control, QKeyEvent& key, const KeyPressHook& hook);
 
 }  // namespace widgets
