@@ -10,6 +10,7 @@
 #include "data/connection.h"
 #include "data/recordset.h"
 #include "support/database.h"
+#include "support/fielddef.h"
 
 namespace rstest {
 
@@ -74,14 +75,7 @@ private:
     std::unique_ptr<testsupport::ServerDatabase> server_;
 };
 
-inline data::FieldDef Def(const char* name, data::FieldType type, int size = 0, int scale = 0) {
-    data::FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.scale = scale;
-    return f;
-}
+using testsupport::Def;
 
 inline std::vector<data::FieldDef> ItemFields() {
     data::FieldDef code = Def("CODE", data::FieldType::String, 10);

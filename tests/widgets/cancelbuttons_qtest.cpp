@@ -75,15 +75,9 @@ class CancelButtonsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<wtest::LotDatabase> db_;
+    wtest::SharedLots db_{{1, "first"}};
 
 private slots:
-    void initTestCase() {
-        db_ = std::make_unique<wtest::LotDatabase>();
-        db_->add(1, "first");
-    }
-    void cleanupTestCase() { db_.reset(); }
-
     void escapePressesTheCancelButtonThatCanTakeTheFocus_data() {
         QTest::addColumn<bool>("cancelaIsCancel");
         QTest::addColumn<bool>("fecharIsCancel");

@@ -60,7 +60,9 @@ class FieldControlsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<wtest::LotDatabase> db_;
+    wtest::SharedLots db_{{1, "first", fb::Decimal{150000000, 8}, wtest::Ymd(2024, 3, 15), "ACME"},
+                          {2, "second", fb::Decimal{1234567, 8}, fb::Value{}, "Weleda"},
+                          {3, "third"}};
 
     // A fresh record set on the three stored lots, opened, in a shown window.
     struct Fixture {
@@ -71,14 +73,6 @@ private:
     };
 
 private slots:
-    void initTestCase() {
-        db_ = std::make_unique<wtest::LotDatabase>();
-        db_->add(1, "first", fb::Decimal{150000000, 8}, wtest::Ymd(2024, 3, 15), "ACME");
-        db_->add(2, "second", fb::Decimal{1234567, 8}, fb::Value{}, "Weleda");
-        db_->add(3, "third");
-    }
-    void cleanupTestCase() { db_.reset(); }
-
     void showsDisplayTextOutsideEditingAndEditTextInside() {
         Fixture f(*db_);
         f.lots.rs.open();

@@ -70,17 +70,11 @@ class GridTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<wtest::LotDatabase> db_;
+    wtest::SharedLots db_{{1, "first", fb::Decimal{150000000, 8}, wtest::Ymd(2024, 3, 15), "ACME"},
+                          {2, "second", {}, {}, "Weleda"},
+                          {3, "third"}};
 
 private slots:
-    void initTestCase() {
-        db_ = std::make_unique<wtest::LotDatabase>();
-        db_->add(1, "first", fb::Decimal{150000000, 8}, wtest::Ymd(2024, 3, 15), "ACME");
-        db_->add(2, "second", {}, {}, "Weleda");
-        db_->add(3, "third");
-    }
-    void cleanupTestCase() { db_.reset(); }
-
     void showsEveryRowUnderItsTitlesWithTheCurrentRowHighlighted() {
         Fixture f(*db_);
         QCOMPARE(f.gridRows(), 3);

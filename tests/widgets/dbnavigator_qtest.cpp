@@ -59,17 +59,9 @@ class NavigatorTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<wtest::LotDatabase> db_;
+    wtest::SharedLots db_{{1, "first"}, {2, "second"}, {3, "third"}};
 
 private slots:
-    void initTestCase() {
-        db_ = std::make_unique<wtest::LotDatabase>();
-        db_->add(1, "first");
-        db_->add(2, "second");
-        db_->add(3, "third");
-    }
-    void cleanupTestCase() { db_.reset(); }
-
     void tenButtonsInOrderWithTheirHints() {
         Fixture f(*db_);
         const QStringList hints = {"First record", "Prior record", "Next record", "Last record", "Insert record",

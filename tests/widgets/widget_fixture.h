@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,18 +13,12 @@
 #include "data/connection.h"
 #include "data/recordset.h"
 #include "support/database.h"
+#include "support/fielddef.h"
 #include "widgets/hooks.h"
 
 namespace wtest {
 
-inline data::FieldDef Def(const char* name, data::FieldType type, int size = 0, int scale = 0) {
-    data::FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.scale = scale;
-    return f;
-}
+using testsupport::Def;
 
 inline std::vector<data::FieldDef> LotFields() {
     data::FieldDef id = Def("ID", data::FieldType::Integer);
@@ -60,6 +55,30 @@ public:
 private:
     testsupport::EmbeddedDatabase db_;
     fb::Attachment other_;
+};
+
+// A row of the LOT table as the cases of a program need it.
+struct Lot {
+    int id;
+    std::string name;
+    fb::Value cost{};
+    fb::Value due{};
+    std::string supplier{};
+};
+
+// The lot database that the cases of one test program share, with its first
+// rows: made with the test object, before the first case, and dropped with
+// it after the last. Cases that add rows of their own take them out again.
+class SharedLots {
+public:
+    SharedLots(std::initializer_list<Lot> lots) {
+        for (const Lot& lot : lots) db_.add(lot.id, lot.name, lot.cost, lot.due, lot.supplier);
+    }
+    LotDatabase& operator*() { return db_; }
+    LotDatabase* operator->() { return &db_; }
+
+private:
+    LotDatabase db_;
 };
 
 inline data::ConnectionParams ParamsFor(const std::string& location) {
