@@ -78,19 +78,13 @@ private:
 using testsupport::Def;
 
 inline std::vector<data::FieldDef> ItemFields() {
-    data::FieldDef code = Def("CODE", data::FieldType::String, 10);
-    code.required = code.key = true;
-    data::FieldDef price = Def("PRICE", data::FieldType::Decimal, 15, 8);
-    price.displayFormat = "0.00";
-    data::FieldDef due = Def("DUE", data::FieldType::Date);
-    due.displayFormat = "dd/mm/yy";
-    due.editMask = "!99/99/00;1;_";
-    return {code,
+    using testsupport::KeyDef, testsupport::MoneyDef, testsupport::ShortDateDef;
+    return {KeyDef("CODE", data::FieldType::String, 10),
             Def("NAME", data::FieldType::String, 40),
             Def("QTY", data::FieldType::Integer),
-            price,
+            MoneyDef("PRICE"),
             Def("WEIGHT", data::FieldType::Float),
-            due,
+            ShortDateDef("DUE"),
             Def("STAMP", data::FieldType::DateTime),
             Def("NOTES", data::FieldType::Memo)};
 }

@@ -21,15 +21,9 @@ namespace wtest {
 using testsupport::Def;
 
 inline std::vector<data::FieldDef> LotFields() {
-    data::FieldDef id = Def("ID", data::FieldType::Integer);
-    id.required = id.key = true;
-    data::FieldDef cost = Def("COST", data::FieldType::Decimal, 15, 8);
-    cost.displayFormat = "0.00";
-    data::FieldDef due = Def("DUE", data::FieldType::Date);
-    due.displayFormat = "dd/mm/yy";
-    due.editMask = "!99/99/00;1;_";
-    return {id, Def("NAME", data::FieldType::String, 20), cost, due, Def("SUPPLIER", data::FieldType::String, 30),
-            Def("NOTES", data::FieldType::Memo)};
+    using testsupport::KeyDef, testsupport::MoneyDef, testsupport::ShortDateDef;
+    return {KeyDef("ID", data::FieldType::Integer), Def("NAME", data::FieldType::String, 20), MoneyDef("COST"),
+            ShortDateDef("DUE"), Def("SUPPLIER", data::FieldType::String, 30), Def("NOTES", data::FieldType::Memo)};
 }
 
 // Field positions in LotFields(), for reading cells of any row.
