@@ -17,18 +17,9 @@
 #include "data/connection.h"
 #include "data/fields.h"
 #include "data/recordset.h"
+#include "data/tdm.h"
 
 namespace {
-
-const char* const kComponentesSelect =
-    "select CODIGO, COMPONENTE, GRUPO, FAMILIA, UNID, CONTROLADA, CUSTOUNITUS, CUSTOUNITR, MULTIPLICADOR, "
-    "DIVISORUNID, PRECOUS, PRECOR, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, TRIBUTACAO, ICMS, FABRICANTE, "
-    "FORNECEDOR, LOTE, FATORCORRECAO, DENSIDADE, USAEXCIPIENTE, DOSAGEMMIN, DOSAGEMMAX, DOSEMINPERC, DOSEMAXPERC, "
-    "FICHATECNICA, EXCIPIENTE, VALIDADE, DCB, LISTA, USOCONTINUO, VALIDADEPRODMANIP, FATORDILUICAO, CORCAPSULA, "
-    "COMISSAO, MEQ, GRUPOF, TEMPOMANIP, BC, UNID_VENDA, CUSTOFIXO, USAR_FORMPRECO, GRUPOS, TIPORECEITA, "
-    "REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, CONDARMAZENA, ALIQIPI, "
-    "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN where GRUPO = "
-    "'HOM' order by COMPONENTE";
 
 struct Options {
     int rows = 1000;
@@ -74,7 +65,7 @@ FloorResult FetchFloor(fb::Attachment& attachment) {
     const auto start = Clock::now();
     FloorResult result;
     fb::Transaction tx(attachment);
-    fb::Statement st(tx, kComponentesSelect);
+    fb::Statement st(tx, data::kComponentesSelect);
     const std::vector<fb::Column> columns = st.columns();
     st.open();
     std::string text;
@@ -117,7 +108,7 @@ Figures Measure(const std::string& location, int repeat) {
     data::ConnectionParams params;
     params.database = location;
     data::Connection connection("sqlcon1", params, true);
-    data::SqlPart sql{"SQLDS_Componen", &connection, kComponentesSelect};
+    data::SqlPart sql{"SQLDS_Componen", &connection, data::kComponentesSelect};
     data::Provider provider{"DSP_Componen", data::UpdateMode::KeyOnly};
     data::RecordSet componentes("Componentes", sql, provider, data::fields::Componen());
     connection.open();

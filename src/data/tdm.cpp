@@ -8,9 +8,8 @@
 #include "platform/messages.h"
 
 namespace data {
-namespace {
 
-constexpr const char* kComponentesSelect =
+const char* const kComponentesSelect =
     "select CODIGO, COMPONENTE, GRUPO, FAMILIA, UNID, CONTROLADA, CUSTOUNITUS, CUSTOUNITR, MULTIPLICADOR, "
     "DIVISORUNID, PRECOUS, PRECOR, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, TRIBUTACAO, ICMS, FABRICANTE, "
     "FORNECEDOR, LOTE, FATORCORRECAO, DENSIDADE, USAEXCIPIENTE, DOSAGEMMIN, DOSAGEMMAX, DOSEMINPERC, "
@@ -19,6 +18,8 @@ constexpr const char* kComponentesSelect =
     "GRUPOS, TIPORECEITA, REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, "
     "CONDARMAZENA, ALIQIPI, ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO "
     "from COMPONEN where GRUPO = 'HOM' order by COMPONENTE";
+
+namespace {
 
 // The stored select of the name search stands with ORDER BY before WHERE; the
 // server refuses it, and the search always replaces it before opening.

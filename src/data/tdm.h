@@ -151,6 +151,9 @@ private:
 // opens it.
 void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
 
+// The component record set's select: every "HOM" row, by description.
+extern const char* const kComponentesSelect;
+
 // "select <the potency-lot columns> from TABLE".
 std::string PotencyLotSelectFrom(const std::string& table);
 

@@ -3,22 +3,13 @@
 #include <filesystem>
 
 #include "data/fields.h"
+#include "data/tdm.h"
 #include "recordset_fixture.h"
 
 namespace {
 
 using data::FieldType;
 using data::RecordSet;
-
-const char* const kComponentesSelect =
-    "select CODIGO, COMPONENTE, GRUPO, FAMILIA, UNID, CONTROLADA, CUSTOUNITUS, CUSTOUNITR, MULTIPLICADOR, "
-    "DIVISORUNID, PRECOUS, PRECOR, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO, TRIBUTACAO, ICMS, FABRICANTE, "
-    "FORNECEDOR, LOTE, FATORCORRECAO, DENSIDADE, USAEXCIPIENTE, DOSAGEMMIN, DOSAGEMMAX, DOSEMINPERC, DOSEMAXPERC, "
-    "FICHATECNICA, EXCIPIENTE, VALIDADE, DCB, LISTA, USOCONTINUO, VALIDADEPRODMANIP, FATORDILUICAO, CORCAPSULA, "
-    "COMISSAO, MEQ, GRUPOF, TEMPOMANIP, BC, UNID_VENDA, CUSTOFIXO, USAR_FORMPRECO, GRUPOS, TIPORECEITA, "
-    "REGMSMEDICAM, EXCIPIENTE2, EXCIPIENTE3, EXCIPIENTE4, EXCIPIENTE5, CLASSE, DESCONTO, CONDARMAZENA, ALIQIPI, "
-    "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN where GRUPO = "
-    "'HOM' order by COMPONENTE";
 
 // The text row `row` holds in field `f`, as asString() reads it back; empty
 // for a null. Roughly every seventh value is left empty.
@@ -63,7 +54,7 @@ TEST(RecordSetComponen, AllSixtyThreeColumnsGoToTheServerAndComeBack) {
     auto db = rstest::TestDatabase::make(rstest::Where::Embedded, reason, {"schema.sql"});
     const std::vector<data::FieldDef> fields = data::fields::Componen();
     ASSERT_EQ(fields.size(), 63u);
-    rstest::ItemSet set(db->location, data::UpdateMode::KeyOnly, fields, kComponentesSelect);
+    rstest::ItemSet set(db->location, data::UpdateMode::KeyOnly, fields, data::kComponentesSelect);
     RecordSet& rs = set.rs;
     rs.open();
     EXPECT_EQ(rs.recordCount(), 0);
@@ -92,7 +83,7 @@ TEST(RecordSetComponen, AllSixtyThreeColumnsGoToTheServerAndComeBack) {
     // (memo texts read above included in neither).
     rs.close();
     rs.open();
-    const size_t payload = PayloadBytes(db->other, kComponentesSelect);
+    const size_t payload = PayloadBytes(db->other, data::kComponentesSelect);
     EXPECT_LE(static_cast<double>(rs.cacheBytes()) / static_cast<double>(payload), 1.5)
         << rs.cacheBytes() << " bytes for a payload of " << payload;
 
