@@ -49,6 +49,13 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
 
+// Types a name and a password into the identification panel and presses OK.
+void LogIn(app::TFormCadCaps& f, const QString& name, const QString& password) {
+    f.EditNome->setText(name);
+    f.EditSenhaU->setText(password);
+    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+}
+
 }  // namespace
 
 class RegistryWindowTest : public QObject {
@@ -215,9 +222,7 @@ void RegistryWindowTest::identification() {
     inst.execute("update USUARIOS set ACESSO = ?", {widgets::ToLatin1(access)});
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    f.EditNome->setText(name);
-    f.EditSenhaU->setText(password);
-    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    LogIn(f, name, password);
     QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
     QVERIFY(f.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
@@ -265,9 +270,7 @@ void RegistryWindowTest::noWorkstationClosesTheWindow() {
     inst.execute("delete from ESTACOES");
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    f.EditNome->setText("MARIA");
-    f.EditSenhaU->setText("1234");
-    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    LogIn(f, "MARIA", "1234");
     const std::vector<std::string> texts = s.messages.texts();
     QCOMPARE(texts.size(), size_t(2));
     QCOMPARE(texts[0],
@@ -286,9 +289,7 @@ void RegistryWindowTest::emptyDatabaseNameClaimsThenCloses() {
     inst.execute("update ESTACOES set DATBASNAM = null");
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    f.EditNome->setText("MARIA");
-    f.EditSenhaU->setText("1234");
-    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    LogIn(f, "MARIA", "1234");
     QCOMPARE(s.messages.texts(),
              std::vector<std::string>{platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA")});
     QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("S"));
