@@ -1,7 +1,6 @@
 #include "app/application.h"
 
-#include "app/form_cadcaps.h"
-#include "widgets/guard.h"
+#include "widgets/hooks.h"
 
 namespace app {
 
@@ -10,9 +9,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    bool handled = false;
-    widgets::Guard([&] { handled = QApplication::notify(receiver, event); });
-    return handled;
+    // Every event passes here: no allocation on the way, only the catch.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        widgets::ReportError(e);
+    }
+    return false;
 }
 
 }  // namespace app
