@@ -194,6 +194,24 @@ TEST_F(ComponentRules, DeleteRemovesSynonymsEvenWhenTheComponentStays) {
     EXPECT_EQ(count("select count(*) from SINONIMO where CODIGO = '000002'"), 1);
 }
 
+TEST_F(ComponentRules, DeletingTheLastComponentLeavesEverythingEmpty) {
+    component("000001", "Arnica");
+    exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Arnica da montanha', '000001', 'HOM')");
+    exec("insert into HCH (CODIGO, DINAMIZACAO) values ('000001', 6)");
+    dm.Componentes.open();
+    EXPECT_EQ(dm.CDS_HCH.recordCount(), 1);
+    dm.Componentes.remove();
+    EXPECT_EQ(dm.Componentes.recordCount(), 0);
+    // The lot grids no longer show the deleted component's lots.
+    EXPECT_EQ(dm.CDS_HCH.recordCount(), 0);
+    EXPECT_EQ(dm.Sinonimos.recordCount(), 0);
+    EXPECT_EQ(count("select count(*) from COMPONEN"), 0);
+    EXPECT_EQ(count("select count(*) from SINONIMO"), 0);
+    // Lots are not deleted with their component.
+    EXPECT_EQ(count("select count(*) from HCH"), 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(ComponentRules, MovingReloadsSynonymsAndLots) {
     component("000001", "Arnica");
     component("000002", "Belladonna");
