@@ -2,11 +2,6 @@
 // when a connection is attached.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <ibase.h>
 
 #include <filesystem>
@@ -197,17 +192,8 @@ TEST_F(ConnectionTest, TheServerIsReachedThroughItsAddress) {
 }
 
 TEST(ConnectionFailure, AClosedPortNamesTheFailure) {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(sock);  // nothing listens on that port now
-
     data::ConnectionParams params;
-    params.database = "127.0.0.1/" + std::to_string(ntohs(address.sin_port)) + ":C:\\mirantex\\dados\\mirantex.bd";
+    params.database = "127.0.0.1/" + std::to_string(testsupport::ClosedLoopbackPort()) + ":C:\\mirantex\\dados\\mirantex.bd";
     data::Connection connection("SQLConnection1", params, true);
     try {
         connection.open();

@@ -2,11 +2,6 @@
 // server on 127.0.0.1:3050.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <ibase.h>
 
 #include <functional>
@@ -418,21 +413,8 @@ TEST(FirebirdLibrary, TheSameFileIsLoadedOnce) {
     EXPECT_NE(system.provider(), nullptr);
 }
 
-// A port on 127.0.0.1 that nothing listens on: bound once, then released.
-int ClosedPort() {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(sock);
-    return ntohs(address.sin_port);
-}
-
 TEST(FirebirdAttach, AClosedPortIsRefusedWithTheNetworkError) {
-    const std::string database = "127.0.0.1/" + std::to_string(ClosedPort()) + ":/x.fdb";
+    const std::string database = "127.0.0.1/" + std::to_string(testsupport::ClosedLoopbackPort()) + ":/x.fdb";
     try {
         fb::Attachment::attach(testsupport::SystemLibrary(), database);
         FAIL() << "attached to " << database;

@@ -53,7 +53,7 @@ TEST(TDM2Create, UnreachableServerGivesTheConnectionFailureMessage) {
     platform::MessageRecorder recorder;
     data::TDM2 dm2;
     // Nothing listens on this port of the loopback address.
-    const std::string address = "127.0.0.1/3999";
+    const std::string address = "127.0.0.1/" + std::to_string(testsupport::ClosedLoopbackPort());
     EXPECT_FALSE(dm2.DataModuleCreate(address));
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(recorder.shown[0].kind, platform::MessageKind::Error);

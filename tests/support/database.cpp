@@ -57,6 +57,18 @@ EmbeddedDatabase::~EmbeddedDatabase() { DropQuietly(SystemLibrary(), path_); }
 
 fb::Attachment EmbeddedDatabase::attach() const { return fb::Attachment::attach(SystemLibrary(), path_); }
 
+int ClosedLoopbackPort() {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(sock);
+    return ntohs(address.sin_port);
+}
+
 bool ServerAvailable() {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (sock < 0) return false;

@@ -39,6 +39,9 @@ private:
     std::string path_;
 };
 
+// A port on 127.0.0.1 that nothing listens on: bound once, then released.
+int ClosedLoopbackPort();
+
 // True when something listens on 127.0.0.1:3050 (checked with a short timeout).
 bool ServerAvailable();
 
