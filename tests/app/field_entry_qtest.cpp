@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/program.h"
+#include "running_program.h"
 #include "data/tdm.h"
 #include "help/help_subject.h"
 #include "login/credential.h"
@@ -42,14 +43,9 @@ void FillRegistry(Installation& inst) {
 }
 
 // Started and identified as MARIA.
-struct Identified {
-    explicit Identified(Installation&) {
-        QVERIFY(program.Create());
-        program.Show();
-        QTest::qWait(100);
-        program.form.EditNome->setText("MARIA");
-        program.form.EditSenhaU->setText("1");
-        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
+struct Identified : apptest::RunningProgram {
+    explicit Identified(Installation& inst) : RunningProgram(inst) {
+        logIn("MARIA", "1");
         QVERIFY(program.form.PainelComponentes->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&program.form));
     }
@@ -58,8 +54,6 @@ struct Identified {
         QTest::keyClick(w, Qt::Key_Return);
         QTest::qWait(10);
     }
-    platform::MessageRecorder messages;
-    app::Program program;
 };
 
 QString Name(QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/program.h"
+#include "running_program.h"
 #include "login/credential.h"
 #include "platform/account.h"
 #include "platform/paths.h"
@@ -49,12 +50,6 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
 
-// Types a name and a password into the identification panel and presses OK.
-void LogIn(app::TFormCadCaps& f, const QString& name, const QString& password) {
-    f.EditNome->setText(name);
-    f.EditSenhaU->setText(password);
-    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
-}
 
 }  // namespace
 
@@ -79,17 +74,7 @@ private slots:
 
 namespace {
 
-// Creates the program as main() does and runs the activation.
-struct Started {
-    explicit Started(Installation&) {
-        QVERIFY2(program.Create(), "program creation failed");
-        program.Show();
-        // The activation runs from the event loop (and may close the window).
-        QTest::qWait(100);
-    }
-    platform::MessageRecorder messages;
-    app::Program program;
-};
+using Started = apptest::RunningProgram;
 
 }  // namespace
 
@@ -222,7 +207,7 @@ void RegistryWindowTest::identification() {
     inst.execute("update USUARIOS set ACESSO = ?", {widgets::ToLatin1(access)});
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    LogIn(f, name, password);
+    s.logIn(name, password);
     QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
     QVERIFY(f.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
@@ -236,9 +221,7 @@ void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {
     FillRegistry(inst);
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    f.EditNome->setText("maria");  // small letters identify the same user
-    f.EditSenhaU->setText("1234");
-    QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    s.logIn("maria", "1234");  // small letters identify the same user
     QVERIFY(s.messages.shown.empty());
     QVERIFY(f.isVisible());
     QVERIFY(f.PainelComponentes->isVisible());
@@ -270,7 +253,7 @@ void RegistryWindowTest::noWorkstationClosesTheWindow() {
     inst.execute("delete from ESTACOES");
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    LogIn(f, "MARIA", "1234");
+    s.logIn("MARIA", "1234");
     const std::vector<std::string> texts = s.messages.texts();
     QCOMPARE(texts.size(), size_t(2));
     QCOMPARE(texts[0],
@@ -289,7 +272,7 @@ void RegistryWindowTest::emptyDatabaseNameClaimsThenCloses() {
     inst.execute("update ESTACOES set DATBASNAM = null");
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    LogIn(f, "MARIA", "1234");
+    s.logIn("MARIA", "1234");
     QCOMPARE(s.messages.texts(),
              std::vector<std::string>{platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA")});
     QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("S"));

@@ -1,0 +1,34 @@
+#pragma once
+// The program as main() runs it, over an installation of the test's: created
+// in start-up order, shown, and its activation run from the event loop.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/program.h"
+#include "platform/messages.h"
+#include "support/installation.h"
+
+namespace apptest {
+
+struct RunningProgram {
+    // The installation must outlive the program (its folder and database).
+    explicit RunningProgram(testsupport::Installation&) {
+        QVERIFY2(program.Create(), "program creation failed");
+        program.Show();
+        // The activation runs from the event loop (and may close the window).
+        QTest::qWait(100);
+    }
+
+    // Types a name and a password into the identification panel and presses OK.
+    void logIn(const QString& name, const QString& password) {
+        program.form.EditNome->setText(name);
+        program.form.EditSenhaU->setText(password);
+        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
+    }
+
+    platform::MessageRecorder messages;
+    app::Program program;
+};
+
+}  // namespace apptest
