@@ -449,10 +449,4 @@ void TFormCadCaps::FocusDescription() { DBEdit1->setFocus(); }
 
 void TFormCadCaps::SetDescriptionReadOnly(bool readOnly) { DBEdit1->setReadOnly(readOnly); }
 
-std::string TFormCadCaps::DescriptionText() const { return widgets::ToLatin1(DBEdit1->text()); }
-
-void TFormCadCaps::SetDescriptionText(const std::string& text) { DBEdit1->setText(widgets::FromLatin1(text)); }
-
-std::string TFormCadCaps::CodeText() const { return widgets::ToLatin1(DBEdit50->text()); }
-
 }  // namespace app

@@ -84,9 +84,6 @@ public:
     bool DescriptionEnabledAndVisible() const override;
     void FocusDescription() override;
     void SetDescriptionReadOnly(bool readOnly) override;
-    std::string DescriptionText() const override;
-    void SetDescriptionText(const std::string& text) override;
-    std::string CodeText() const override;
 
     const config::Settings& settings() const { return settings_; }
     config::Settings& settings() { return settings_; }

@@ -74,7 +74,6 @@ void TDM::ComponentesBeforePost(RecordSet& rs) {
     Field description = rs.fieldByName("COMPONENTE");
     const std::string normalized = NormalizeComponentName(description.asString());
     if (description.asString() != normalized) description.setAsString(normalized);
-    if (view_) view_->SetDescriptionText(normalized);
     if (normalized.empty() || rs.fieldByName("CODIGO").asString().empty()) {
         platform::ShowMessage(platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado."));
         rs.cancel();  // the post stops here: nothing is stored

@@ -1,8 +1,8 @@
 #pragma once
 // What the record rules of the data module need of the registry window: the
-// control-state routines and the few controls they touch. The window
+// control-state routines and the few controls they touch. The rules read and
+// write the record's fields; the bound boxes show them. The window
 // implements it; tests can drive the rules through a small stand-in window.
-#include <string>
 
 namespace data {
 
@@ -22,11 +22,6 @@ public:
     virtual bool DescriptionEnabledAndVisible() const = 0;
     virtual void FocusDescription() = 0;
     virtual void SetDescriptionReadOnly(bool readOnly) = 0;
-    virtual std::string DescriptionText() const = 0;
-    virtual void SetDescriptionText(const std::string& text) = 0;
-
-    // DBEdit50, the code box.
-    virtual std::string CodeText() const = 0;
 };
 
 }  // namespace data

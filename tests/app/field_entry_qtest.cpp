@@ -71,6 +71,7 @@ private slots:
     void abbreviationIsPrefilledAndLimited();
     void unitListsSetTheHelpSubject();
     void potencyGridKeys();
+    void storedDescriptionIsShownNormalised();
     void lotWithoutPotencyStaysPendingOnLeavingTheGrid();
     void closeButtonPurgesLotsWithoutPotency_data();
     void closeButtonPurgesLotsWithoutPotency();
@@ -213,6 +214,22 @@ void FieldEntryTest::potencyGridKeys() {
     grid->setSelectedIndex(0);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->selectedIndex(), 1);
+}
+
+void FieldEntryTest::storedDescriptionIsShownNormalised() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    data::RecordSet& c = s.program.dm->Componentes;
+    c.last();  // Belladonna
+    c.edit();
+    c.fieldByName("COMPONENTE").setAsString(platform::Latin1("BELLADONNA ÁTROPA"));
+    c.post();
+    QCOMPARE(inst.scalar("select COMPONENTE from COMPONEN where CODIGO = '000002'"),
+             std::string("Belladonna atropa"));
+    QCOMPARE(c.fieldByName("COMPONENTE").asString(), std::string("Belladonna atropa"));
+    QCOMPARE(f.DBEdit1->text(), QStringLiteral("Belladonna atropa"));
 }
 
 void FieldEntryTest::lotWithoutPotencyStaysPendingOnLeavingTheGrid() {

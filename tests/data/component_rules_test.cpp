@@ -17,7 +17,6 @@ struct FakeView : data::RegistryView {
     std::vector<std::string> calls;
     bool panelVisible = true;
     bool descriptionReadOnly = true;
-    std::string description;
     void DisableCommandButtons() override { calls.push_back("Disable"); }
     void EnableCommandButtons() override { calls.push_back("Enable"); }
     void SetBrowseFieldState() override { calls.push_back("Browse"); }
@@ -26,9 +25,6 @@ struct FakeView : data::RegistryView {
     bool DescriptionEnabledAndVisible() const override { return panelVisible; }
     void FocusDescription() override { calls.push_back("Focus"); }
     void SetDescriptionReadOnly(bool readOnly) override { descriptionReadOnly = readOnly; }
-    std::string DescriptionText() const override { return description; }
-    void SetDescriptionText(const std::string& text) override { description = text; }
-    std::string CodeText() const override { return ""; }
 };
 
 class ComponentRules : public ::testing::Test {
