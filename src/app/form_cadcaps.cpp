@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/lot_expiry_colours.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
 #include "data/tdm.h"
@@ -62,6 +63,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     buildRecordPanel();
     buildPotencyGrids();
+    buildComponentTable();
+    buildTechnicalSheet();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
@@ -256,6 +259,7 @@ void TFormCadCaps::wireHandlers() {
             return discard;
         });
         connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
+        ShowLotExpiry(*grid);
     }
 }
 
@@ -301,6 +305,7 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     DBGridHCH->setDataSource(&dm->DS_HCH);
     DBGridHLM->setDataSource(&dm->DS_HLM);
     DBGridHFC->setDataSource(&dm->DS_HFC);
+    bindTableAndSheet(dm);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
