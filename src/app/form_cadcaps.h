@@ -19,6 +19,7 @@ namespace data {
 class RecordSet;
 class TDM;
 class TDM2;
+enum class Scale;
 }  // namespace data
 
 namespace widgets {
@@ -140,6 +141,8 @@ public:
     widgets::DBGrid* DBGridHCH;
     widgets::DBGrid* DBGridHLM;
     widgets::DBGrid* DBGridHFC;
+    // The grid of a potency scale.
+    widgets::DBGrid* PotencyGrid(data::Scale scale) const;
 
     // Name search box (hidden overlay).
     QFrame* Panel9;
