@@ -12,6 +12,7 @@
 #include "app/lot_expiry_colours.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
 #include "help/help_subject.h"
@@ -55,6 +56,10 @@ QPushButton* CommandButton(QWidget* parent, const char* name, const char* captio
     return button;
 }
 
+// The grid member of each scale, in the order of data::kPotencyScales.
+widgets::DBGrid* TFormCadCaps::* const kScaleGrids[] = {&TFormCadCaps::DBGridHDH, &TFormCadCaps::DBGridHCH,
+                                                        &TFormCadCaps::DBGridHLM, &TFormCadCaps::DBGridHFC};
+
 }  // namespace
 
 TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
@@ -69,7 +74,18 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     setTabOrder();
     wireHandlers();
     new widgets::CancelButtons(this);
-    widgets::SetCancel(BotFecharComp, true);
+    LockRegistry();
+}
+
+void TFormCadCaps::LockRegistry() {
+    // Nothing of the record panel can be reached before the user is
+    // identified, whatever stops the activation on the way.
+    PainelComponentes->hide();
+    DBNavigator1->setEnabled(false);
+    DBEdit1->setEnabled(false);
+    DisableCommandButtons();
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(BotFecharComp, false);
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -141,25 +157,20 @@ void TFormCadCaps::buildRecordPanel() {
 
 void TFormCadCaps::buildPotencyGrids() {
     QWidget* p = PainelComponentes;
-    struct Scale {
-        widgets::DBGrid** grid;
-        const char* name;
-        const char* title;
-        int x, y;
-    };
-    // D and CH on the upper row, LM and FC/K below.
-    const Scale scales[] = {{&DBGridHDH, "DBGridHDH", "D", 8, 252},
-                            {&DBGridHCH, "DBGridHCH", "CH", 404, 252},
-                            {&DBGridHLM, "DBGridHLM", "LM", 8, 424},
-                            {&DBGridHFC, "DBGridHFC", "FC/K", 404, 424}};
-    for (const Scale& s : scales) {
-        auto* grid = Place(new widgets::DBGrid(p), s.name, s.x, s.y, 388, 166);
-        grid->setColumns({{"DINAMIZACAO", s.title, Qt::AlignCenter, {}, 56},
+    // Two grids a row, in panel order: D and CH above, LM and FC/K below.
+    for (size_t i = 0; i < data::kPanelOrder.size(); ++i) {
+        const data::PotencyScale& scale = data::ScaleOf(data::kPanelOrder[i]);
+        auto* grid = Place(new widgets::DBGrid(p), scale.grid, i % 2 == 0 ? 8 : 404, i < 2 ? 252 : 424, 388, 166);
+        grid->setColumns({{"DINAMIZACAO", scale.title, Qt::AlignCenter, {}, 56},
                           {"LOTE", "Lote", Qt::AlignLeft | Qt::AlignVCenter, {}, 86},
                           {"VALIDADE", "Validade", Qt::AlignLeft | Qt::AlignVCenter, {}, 64},
                           {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
-        *s.grid = grid;
+        this->*kScaleGrids[static_cast<size_t>(scale.scale)] = grid;
     }
+}
+
+widgets::DBGrid* TFormCadCaps::PotencyGrid(data::Scale scale) const {
+    return this->*kScaleGrids[static_cast<size_t>(scale)];
 }
 
 void TFormCadCaps::buildLoginPanel() {
@@ -250,7 +261,8 @@ void TFormCadCaps::wireHandlers() {
     connect(DBCBUnid, &widgets::DBComboBox::clicked, this, [this] { DBCBUnidClick(); });
     connect(DBComboBox1, &widgets::DBComboBox::clicked, this, [this] { DBComboBox1Click(); });
 
-    for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) {
+    for (data::Scale scale : data::kPanelOrder) {
+        widgets::DBGrid* grid = PotencyGrid(scale);
         // The grid's own hook also sees the keys typed into an open cell editor.
         grid->setKeyPressHook([this, grid](QKeyEvent& key) {
             const char c = KeyChar(key);
@@ -264,10 +276,11 @@ void TFormCadCaps::wireHandlers() {
 }
 
 void TFormCadCaps::setTabOrder() {
-    QWidget* order[] = {DBEdit1,  DBEdit3,  DBEditFornecedor, DBEdit2,   DBCBUnid,  DBComboBox1,
-                        DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90, DBCBCateg, DBEdit4,
-                        DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    std::vector<QWidget*> order = {DBEdit1,  DBEdit3,     DBEditFornecedor, DBEdit2,
+                                   DBCBUnid, DBComboBox1, DBECValidade,     DBEditValidadeProdManip,
+                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4};
+    for (data::Scale scale : data::kPanelOrder) order.push_back(PotencyGrid(scale));
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     QWidget::setTabOrder(EditNome, EditSenhaU);
 }
 
@@ -301,10 +314,8 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
         combo->setDataField(field);
     }
     dm->SetView(this);
-    DBGridHDH->setDataSource(&dm->DS_HDH);
-    DBGridHCH->setDataSource(&dm->DS_HCH);
-    DBGridHLM->setDataSource(&dm->DS_HLM);
-    DBGridHFC->setDataSource(&dm->DS_HFC);
+    for (const data::PotencyScale& scale : data::kPotencyScales)
+        PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
     bindTableAndSheet(dm);
 }
 
@@ -369,6 +380,17 @@ void TFormCadCaps::fillUnitLists() {
 }
 
 void TFormCadCaps::FormActivate() {
+    try {
+        runActivation();
+    } catch (...) {
+        // The sequence stops at the failing step; the registry stays locked
+        // (step 2 has shown the record panel by then).
+        LockRegistry();
+        throw;
+    }
+}
+
+void TFormCadCaps::runActivation() {
     dm_->Componentes.open();
     applyScreenColour();
     PainelComponentes->show();
@@ -404,7 +426,7 @@ void TFormCadCaps::FormClose() {
     dm_->Componentes.close();
     dm2_->DCB.close();
     dm2_->CotDolar.close();
-    data::RecordSet* lots[] = {&dm_->CDS_HCH, &dm_->CDS_HDH, &dm_->CDS_HLM, &dm_->CDS_HFC};
+    const auto lots = data::LotRecordSets(*dm_, data::kCloseOrder);
     for (data::RecordSet* lot : lots) {
         try {
             lot->post();
