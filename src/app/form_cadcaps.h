@@ -20,6 +20,7 @@ class QPushButton;
 namespace data {
 class TDM;
 class TDM2;
+enum class Scale;
 }  // namespace data
 
 namespace widgets {
@@ -138,6 +139,8 @@ public:
     widgets::DBGrid* DBGridHCH;
     widgets::DBGrid* DBGridHLM;
     widgets::DBGrid* DBGridHFC;
+    // The grid of a potency scale.
+    widgets::DBGrid* PotencyGrid(data::Scale scale) const;
 
     // ---- Name and synonym search (search_panel.cpp) ----
     void BotPesqcompClick();
