@@ -195,4 +195,93 @@ TEST_F(NetworkFailure, AStalledServerEndsAnAttachWithinTheConnectBound) {
     EXPECT_FALSE(connection.connected());
 }
 
+// A commit the server finished (or refused) while its answer was lost: the
+// commit of the record set's connection waits on a row another workstation
+// holds, the proxy stalls, the other workstation lets go (the commit then
+// ends on the server, committed or refused), and the proxy is cut before
+// the answer arrives. The next apply looks on the server and sends only
+// what is not there.
+TEST_F(NetworkFailure, ACommitWhoseAnswerIsLostIsNeitherSentTwiceNorLost) {
+    struct Case {
+        const char* name;
+        bool committed;          // the other workstation lets go by rolling back: the commit succeeds
+        const char* thenEdit;    // a row edited after the loss, or null
+        const char* thenDelete;  // a row deleted after the loss, or null
+        int64_t rowsAtEnd;
+    };
+    const std::vector<Case> cases = {
+        {"committed", true, nullptr, nullptr, 3},
+        {"committed, then edited", true, "N2", nullptr, 3},
+        {"committed, then deleted", true, nullptr, "N3", 2},
+        {"refused", false, nullptr, nullptr, 3},
+        {"refused, then edited", false, "N2", nullptr, 3},
+        {"refused, then deleted", false, nullptr, "N3", 2},
+    };
+    db_->exec("CREATE TABLE GATE (N INTEGER)");
+    db_->exec("INSERT INTO GATE VALUES (0)");
+    db_->exec("CREATE TABLE SIGNAL (N INTEGER)");
+    // Only a transaction that changed ITEM waits at its commit.
+    db_->exec(
+        "CREATE TRIGGER ITEM_MARK FOR ITEM AFTER INSERT OR UPDATE OR DELETE AS DECLARE X INTEGER; BEGIN "
+        "X = RDB$SET_CONTEXT('USER_TRANSACTION', 'ITEM_CHANGED', '1'); END");
+    db_->exec(
+        "CREATE TRIGGER HOLD_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+        "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ITEM_CHANGED') = '1') THEN BEGIN "
+        "IN AUTONOMOUS TRANSACTION DO INSERT INTO SIGNAL VALUES (1); "
+        "UPDATE GATE SET N = N + 1; END END");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("DELETE FROM ITEM WHERE CODE STARTING WITH 'N'");
+        db_->exec("DELETE FROM SIGNAL");
+        rs().close();
+        rs().open();
+        for (const char* code : {"N1", "N2", "N3"}) {
+            rs().append();
+            rs().fieldByName("CODE").setAsString(code);
+            rs().fieldByName("NAME").setAsString(std::string("typed ") + code);
+            rs().post();
+        }
+
+        fb::Transaction holder(db_->other);
+        fb::Statement(holder, "UPDATE GATE SET N = N").execute();
+        auto applying = std::async(std::launch::async, [&] { return RaisedBy([&] { rs().applyUpdates(-1); }); });
+        const bool waiting = Eventually([&] { return std::get<int64_t>(db_->query("SELECT COUNT(*) FROM SIGNAL")) > 0; });
+        EXPECT_TRUE(waiting) << "the commit never reached its trigger";
+        proxy_->stall();
+        if (c.committed) {
+            holder.rollback();
+            EXPECT_TRUE(Eventually([&] { return serverCount(" WHERE CODE STARTING WITH 'N'") == 3; }));
+        } else {
+            holder.commit();
+        }
+        proxy_->cut();
+        const Raised lost = applying.get();
+        EXPECT_TRUE(lost.unreachable) << platform::Utf8(lost.text);
+        EXPECT_EQ(rs().changeCount(), 3);
+
+        if (c.thenEdit) {
+            ASSERT_TRUE(rs().locate("CODE", c.thenEdit));
+            rs().edit();
+            rs().fieldByName("NAME").setAsString("edited after the loss");
+            rs().post();
+        }
+        if (c.thenDelete) {
+            ASSERT_TRUE(rs().locate("CODE", c.thenDelete));
+            rs().remove();
+        }
+        proxy_->restore();
+        EXPECT_EQ(rs().applyUpdates(-1), 0) << (rs().applyErrors().empty() ? "" : rs().applyErrors().front());
+        EXPECT_EQ(rs().changeCount(), 0);
+        EXPECT_EQ(serverCount(" WHERE CODE STARTING WITH 'N'"), c.rowsAtEnd);
+        EXPECT_EQ(serverName("N1"), "typed N1");
+        if (c.thenEdit) {
+            EXPECT_EQ(serverName(c.thenEdit), "edited after the loss");
+        }
+        if (c.thenDelete) {
+            EXPECT_EQ(serverName(c.thenDelete), "<none>");
+        }
+    }
+}
+
 }  // namespace
