@@ -18,6 +18,7 @@ class QPushButton;
 namespace data {
 class TDM;
 class TDM2;
+enum class Scale;
 }  // namespace data
 
 namespace widgets {
@@ -136,6 +137,8 @@ public:
     widgets::DBGrid* DBGridHCH;
     widgets::DBGrid* DBGridHLM;
     widgets::DBGrid* DBGridHFC;
+    // The grid of a potency scale.
+    widgets::DBGrid* PotencyGrid(data::Scale scale) const;
 
     // Name search box (hidden overlay).
     QFrame* Panel9;
