@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_layout.h"
 #include "app/form_cadcaps.h"
 #include "data/tdm.h"
 #include "platform/text.h"
@@ -25,21 +26,10 @@ const QColor kCurrentEvenRow(255, 255, 151);
 }  // namespace
 
 void TFormCadCaps::buildComponentTable() {
-    pnlTabelaComp = new QFrame(PainelComponentes);
-    pnlTabelaComp->setObjectName(QStringLiteral("pnlTabelaComp"));
-    pnlTabelaComp->setGeometry(5, 79, 769, 483);
-    pnlTabelaComp->setFrameShape(QFrame::Panel);
-    pnlTabelaComp->setFrameShadow(QFrame::Raised);
-    pnlTabelaComp->setAutoFillBackground(true);
+    pnlTabelaComp = OverlayFrame(PainelComponentes, "pnlTabelaComp");
+    LabelTabelaComp = PanelTitle(pnlTabelaComp, "LabelTabelaComp", "Tabela de Matérias Primas Homeopáticas", 769);
 
-    LabelTabelaComp = new QLabel(QString::fromUtf8("Tabela de Matérias Primas Homeopáticas"), pnlTabelaComp);
-    LabelTabelaComp->setObjectName(QStringLiteral("LabelTabelaComp"));
-    LabelTabelaComp->setGeometry(2, 2, 765, 24);
-    LabelTabelaComp->setAlignment(Qt::AlignCenter);
-    LabelTabelaComp->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
-
-    GradeComponentes = new widgets::DBGrid(QStringLiteral("GradeComponentes"), pnlTabelaComp);
-    GradeComponentes->setGeometry(8, 32, 753, 404);
+    GradeComponentes = Place(new widgets::DBGrid(pnlTabelaComp), "GradeComponentes", 8, 32, 753, 404);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     GradeComponentes->setColumns({{"COMPONENTE", platform::Latin1(" Descrição"), left, {}, 250},
                                   {"CODIGO", platform::Latin1("Código"), left, {}, 70},
@@ -57,12 +47,10 @@ void TFormCadCaps::buildComponentTable() {
             GradeComponentesDrawColumnCell(recNo, selected, colours);
         });
 
-    BitBtn13 = new QPushButton(QString::fromUtf8("&Fechar Tabela de Componentes"), pnlTabelaComp);
-    BitBtn13->setObjectName(QStringLiteral("BitBtn13"));
-    BitBtn13->setGeometry(264, 444, 240, 30);
+    BitBtn13 = Place(new QPushButton(Text("&Fechar Tabela de Componentes"), pnlTabelaComp), "BitBtn13", 264, 444, 240, 30);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn13Click(); }); });
     connect(botgradecomp, &QPushButton::clicked, this, [this] { widgets::Guard([this] { botgradecompClick(); }); });
-    pnlTabelaComp->hide();
+    componentTable_.emplace(*this, pnlTabelaComp, QRect(5, 79, 769, 483));
 }
 
 void TFormCadCaps::bindTableAndSheet(data::TDM* dm) {
@@ -77,9 +65,7 @@ void TFormCadCaps::botgradecompClick() {
     // shown all five command buttons stay off, or a second overlay could
     // open over it.
     botsinonimos->setEnabled(false);
-    pnlTabelaComp->setGeometry(5, 79, 769, 483);
-    pnlTabelaComp->show();
-    pnlTabelaComp->raise();
+    componentTable_->Show();
     DBNavigator1->setEnabled(false);
     GradeComponentes->setFocus();
 }
@@ -101,7 +87,7 @@ void TFormCadCaps::BitBtn13Click() {
     EnableCommandButtons();
     SetBrowseFieldState();
     DBNavigator1->setEnabled(true);
-    pnlTabelaComp->hide();
+    componentTable_->Hide();
     DBEdit1->setFocus();
 }
 

@@ -5,40 +5,27 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_layout.h"
 #include "app/form_cadcaps.h"
 #include "data/tdm.h"
-#include "widgets/cancelbuttons.h"
 #include "widgets/dbmemo.h"
 #include "widgets/guard.h"
 
 namespace app {
 
 void TFormCadCaps::buildTechnicalSheet() {
-    PainelFichaTecnica = new QFrame(PainelComponentes);
-    PainelFichaTecnica->setObjectName(QStringLiteral("PainelFichaTecnica"));
-    PainelFichaTecnica->setGeometry(89, 117, 685, 418);
-    PainelFichaTecnica->setFrameShape(QFrame::Panel);
-    PainelFichaTecnica->setFrameShadow(QFrame::Raised);
-    PainelFichaTecnica->setAutoFillBackground(true);
+    PainelFichaTecnica = OverlayFrame(PainelComponentes, "PainelFichaTecnica");
+    LabelFichaTecnica = PanelTitle(PainelFichaTecnica, "LabelFichaTecnica", "Ficha Técnica", 685);
 
-    LabelFichaTecnica = new QLabel(QString::fromUtf8("Ficha Técnica"), PainelFichaTecnica);
-    LabelFichaTecnica->setObjectName(QStringLiteral("LabelFichaTecnica"));
-    LabelFichaTecnica->setGeometry(2, 2, 681, 24);
-    LabelFichaTecnica->setAlignment(Qt::AlignCenter);
-    LabelFichaTecnica->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
-
-    DBFichaTec = new widgets::DBMemo(QStringLiteral("DBFichaTec"), PainelFichaTecnica);
-    DBFichaTec->setGeometry(8, 32, 669, 340);
+    DBFichaTec = Place(new widgets::DBMemo(PainelFichaTecnica), "DBFichaTec", 8, 32, 669, 340);
     // Escape saves the sheet through "Salvar" rather than dropping the text.
     DBFichaTec->setEscapeToCancelButton(true);
 
-    BotFecharFT = new QPushButton(QStringLiteral("Salvar"), PainelFichaTecnica);
-    BotFecharFT->setObjectName(QStringLiteral("BotFecharFT"));
-    BotFecharFT->setGeometry(292, 380, 100, 30);
-    widgets::SetCancel(BotFecharFT, true);
+    BotFecharFT = Place(new QPushButton(Text("Salvar"), PainelFichaTecnica), "BotFecharFT", 292, 380, 100, 30);
     connect(BotFecharFT, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFecharFTClick(); }); });
     connect(BotFichaTec, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFichaTecClick(); }); });
-    PainelFichaTecnica->hide();
+    // "Salvar" is the panel's cancel button: Escape saves.
+    technicalSheet_.emplace(*this, PainelFichaTecnica, QRect(89, 117, 685, 418), BotFecharFT);
 }
 
 void TFormCadCaps::bindTechnicalSheet(data::TDM* dm) {
@@ -47,10 +34,7 @@ void TFormCadCaps::bindTechnicalSheet(data::TDM* dm) {
 }
 
 void TFormCadCaps::BotFichaTecClick() {
-    DisableCommandButtons();
-    PainelFichaTecnica->setGeometry(89, 117, 685, 418);
-    PainelFichaTecnica->show();
-    PainelFichaTecnica->raise();
+    technicalSheet_->Open();
     // A component already being edited or inserted stays so; otherwise the
     // editing rule runs.
     dm_->Componentes.edit();
@@ -68,8 +52,7 @@ void TFormCadCaps::BotFecharFTClick() {
         const data::RecordSet& c = dm_->Componentes;
         if (c.active() && c.state() == data::DataSetState::Browse && c.changeCount() > 0) widgets::ReportError(error);
     }
-    EnableCommandButtons();
-    PainelFichaTecnica->hide();
+    technicalSheet_->Close();
 }
 
 }  // namespace app
