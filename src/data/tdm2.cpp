@@ -1,6 +1,7 @@
 #include "data/tdm2.h"
 
 #include "config/database_location.h"
+#include "data/dcb_lookup.h"
 #include "data/fields.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
@@ -48,9 +49,7 @@ TDM2::TDM2()
       SQLDS_Listas{"SQLDS_Listas", &SQLConnection1, "select LISTA, REGULAMENTACAO from LISTAS order by LISTA"},
       DSP_Listas{"DSP_Listas", UpdateMode::KeyOnly},
       Listas("Listas", SQLDS_Listas, DSP_Listas, fields::Listas()),
-      SQLDS_DCB{"SQLDS_DCB", &SQLConnection1,
-                "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO "
-                "from DCB order by DESCRICAO"},
+      SQLDS_DCB{"SQLDS_DCB", &SQLConnection1, kStandardDescriptionsSelect},
       DSP_DCB{"DSP_DCB", UpdateMode::KeyOnly},
       DCB("DCB", SQLDS_DCB, DSP_DCB, fields::Dcb()),
       DS_DCB{"DS_DCB", &DCB} {
