@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/control_layout.h"
 #include "app/form_cadcaps.h"
 #include "app/key_char.h"
 #include "data/dcb_lookup.h"
@@ -17,7 +18,6 @@
 #include "data/tdm2.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/guard.h"
@@ -25,8 +25,6 @@
 
 namespace app {
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The label's double-click, which QLabel has no signal for.
 class DoubleClickWatch : public QObject {
@@ -55,29 +53,15 @@ void TFormCadCaps::BuildDcbLookup() {
     Label2->setToolTip(Text("Consultar Descrição Padrao e Código DCB"));
     new DoubleClickWatch(Label2, [this] { Label2DblClick(); });
 
-    PainelDCB = new QFrame(PainelComponentes);
-    PainelDCB->setObjectName(QStringLiteral("PainelDCB"));
-    PainelDCB->setGeometry(12, 68, 760, 471);
-    PainelDCB->setFrameShape(QFrame::Panel);
-    PainelDCB->setFrameShadow(QFrame::Raised);
-    PainelDCB->setAutoFillBackground(true);
+    PainelDCB = OverlayFrame(PainelComponentes, "PainelDCB");
     QPalette tip = PainelDCB->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     PainelDCB->setPalette(tip);
+    PanelTitle(PainelDCB, "PainelDCBTitulo", "Descrição Padrão e Código DCB", 760);
 
-    auto* title = new QLabel(Text("Descrição Padrão e Código DCB"), PainelDCB);
-    title->setObjectName(QStringLiteral("PainelDCBTitulo"));
-    title->setGeometry(2, 2, 756, 24);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    EditDescr = Place(new QLineEdit(PainelDCB), "EditDescr", 12, 36, 480, 24);
 
-    EditDescr = new QLineEdit(PainelDCB);
-    EditDescr->setObjectName(QStringLiteral("EditDescr"));
-    EditDescr->setGeometry(12, 36, 480, 24);
-
-    DBGrid1 = new widgets::DBGrid(PainelDCB);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(12, 68, 736, 352);
+    DBGrid1 = Place(new widgets::DBGrid(PainelDCB), "DBGrid1", 12, 68, 736, 352);
     const auto left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1->setColumns({{"DESCRICAO", platform::Latin1("Descrição"), left, {}, 260, true},
                          {"DCB", "DCB", left, {}, 70, true},
@@ -87,16 +71,10 @@ void TFormCadCaps::BuildDcbLookup() {
                          {"DOSEMAX", platform::Latin1("Dose Máx."), right, {}, 70},
                          {"FC", "Fat. Corr.", right, {}, 60}});
 
-    BitBtn4 = new QPushButton(Text("Usar Código &DCB"), PainelDCB);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setGeometry(500, 430, 140, 30);
-    BitBtn1 = new QPushButton(Text("&Voltar"), PainelDCB);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(648, 430, 100, 30);
-    // Escape presses it while the panel is shown: the command buttons,
-    // "&Fechar" among them, are disabled then.
-    widgets::SetCancel(BitBtn1, true);
-    PainelDCB->hide();
+    BitBtn4 = Place(new QPushButton(Text("Usar Código &DCB"), PainelDCB), "BitBtn4", 500, 430, 140, 30);
+    BitBtn1 = Place(new QPushButton(Text("&Voltar"), PainelDCB), "BitBtn1", 648, 430, 100, 30);
+    // "&Voltar" is the panel's cancel button: Escape presses it.
+    dcbLookup_.emplace(*this, PainelDCB, QRect(12, 68, 760, 471), BitBtn1);
 
     connect(EditDescr, &QLineEdit::textChanged, this, [this] { widgets::Guard([this] { EditDescrChange(); }); });
     onKey(EditDescr, [this](char k) { return EditDescrKeyPress(k); });
@@ -133,15 +111,13 @@ void TFormCadCaps::Label2DblClick() {
     data::RecordSet& dcb = dm2()->DCB;
     if (DBGrid1->dataSource() != &dm2()->DS_DCB) DBGrid1->setDataSource(&dm2()->DS_DCB);
     if (!dcb.active()) dcb.open();
-    PainelDCB->setGeometry(12, 68, 760, 471);
-    PainelDCB->show();
-    PainelDCB->raise();
+    dcbLookup_->Show();
     // The search box takes the focus before the field controls are switched,
     // so that no disabled control hands the focus on.
     EditDescr->setText(QStringLiteral(" "));
     EditDescr->setFocus();
     SetBrowseFieldState();
-    DisableCommandButtons();
+    DisableCommandButtons();  // the overlay's own opening, in the order of these steps
     // Two changes, two searches: the grid ends on the description nearest to
     // the component's name even when the box already held that name.
     EditDescr->setText(DBEdit1->text());
@@ -193,11 +169,10 @@ void TFormCadCaps::BitBtn1Click() { CloseDcbLookup(); }
 
 void TFormCadCaps::CloseDcbLookup() {
     SetEditFieldState();
-    EnableCommandButtons();
     // The focus goes back to the description before the panel holding it
     // is hidden, rather than to whichever control Qt would pick.
     if (PainelDCB->isAncestorOf(QApplication::focusWidget()) && DBEdit1->isEnabled()) DBEdit1->setFocus();
-    PainelDCB->hide();
+    dcbLookup_->Close();
     dm2()->DCB.close();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_layout.h"
 #include "app/form_cadcaps.h"
 #include "app/key_char.h"
 #include "data/dcb_lookup.h"
@@ -21,8 +22,6 @@ namespace app {
 namespace {
 
 constexpr int kSupplierColumn = 3;  // FORNECEDOR of the potency grids
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Swallows the focus-out of a control for as long as it lives.
 class FocusOutSwallow : public QObject {
@@ -54,41 +53,22 @@ void RedirectFocus(QWidget* to) {
 }  // namespace
 
 void TFormCadCaps::BuildSupplierPicker() {
-    PanelPesqFornec = new QFrame(PainelComponentes);
-    PanelPesqFornec->setObjectName(QStringLiteral("PanelPesqFornec"));
-    PanelPesqFornec->setGeometry(64, 104, 505, 273);
-    PanelPesqFornec->setFrameShape(QFrame::Panel);
-    PanelPesqFornec->setFrameShadow(QFrame::Raised);
-    PanelPesqFornec->setAutoFillBackground(true);
-
-    auto* title = new QLabel(Text("Opções de fornecedores"), PanelPesqFornec);
-    title->setObjectName(QStringLiteral("PanelPesqFornecTitulo"));
-    title->setGeometry(2, 2, 501, 24);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    PanelPesqFornec = OverlayFrame(PainelComponentes, "PanelPesqFornec");
+    PanelTitle(PanelPesqFornec, "PanelPesqFornecTitulo", "Opções de fornecedores", 505);
 
     // Every column of the supplier record set, titled by its name; a list to
     // choose from, never edited.
-    DBGridPesqFornec = new widgets::DBGrid(PanelPesqFornec);
-    DBGridPesqFornec->setObjectName(QStringLiteral("DBGridPesqFornec"));
-    DBGridPesqFornec->setGeometry(8, 32, 489, 196);
+    DBGridPesqFornec = Place(new widgets::DBGrid(PanelPesqFornec), "DBGridPesqFornec", 8, 32, 489, 196);
     DBGridPesqFornec->setReadOnly(true);
 
-    const auto line = [this](const char* caption, int x, int w) {
-        auto* label = new QLabel(QString::fromLatin1(caption), PanelPesqFornec);
-        label->setGeometry(x, 240, w, 24);
-        return label;
-    };
-    line("Tecle", 60, 40);
-    BitBtn3 = new QPushButton(QStringLiteral("Enter"), PanelPesqFornec);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setGeometry(100, 238, 60, 28);
-    line("para confirmar ou Tecle", 166, 150);
-    BitBtn9 = new QPushButton(QStringLiteral("Esc"), PanelPesqFornec);
-    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
-    BitBtn9->setGeometry(318, 238, 60, 28);
-    line("para sair.", 384, 80);
-    PanelPesqFornec->hide();
+    // "Tecle" [Enter] "para confirmar ou Tecle" [Esc] "para sair."
+    MakeLabel(PanelPesqFornec, "LabelTecle", "Tecle", 60, 238, 40);
+    BitBtn3 = Place(new QPushButton(QStringLiteral("Enter"), PanelPesqFornec), "BitBtn3", 100, 238, 60, 28);
+    MakeLabel(PanelPesqFornec, "LabelConfirmar", "para confirmar ou Tecle", 166, 238, 150);
+    BitBtn9 = Place(new QPushButton(QStringLiteral("Esc"), PanelPesqFornec), "BitBtn9", 318, 238, 60, 28);
+    MakeLabel(PanelPesqFornec, "LabelSair", "para sair.", 384, 238, 80);
+    // No cancel button of its own, and the command buttons stay as they are.
+    supplierList_.emplace(*this, PanelPesqFornec, QRect(64, 104, 505, 273));
 
     connect(DBEditFornecedor, &widgets::DBEdit::exited, this,
             [this] { widgets::Guard([this] { DBEditFornecedorExit(); }); });
@@ -130,9 +110,7 @@ void TFormCadCaps::DBEditFornecedorExit() {
         return;
     }
     BitBtn3->setDefault(true);
-    PanelPesqFornec->setGeometry(64, 104, 505, 273);
-    PanelPesqFornec->show();
-    PanelPesqFornec->raise();
+    supplierList_->Show();
     data::PositionOnNearest(suppliers, "NOME", typed);
     RedirectFocus(DBGridPesqFornec);
 }
@@ -158,13 +136,13 @@ void TFormCadCaps::BitBtn3Click() {
         DBEditFornecedor->setText(widgets::FromLatin1(tradeName));  // only shown
     // The focus moves on before the list holding it is hidden.
     if (QWidget* next = AfterSupplier(*this)) next->setFocus();
-    PanelPesqFornec->hide();
+    supplierList_->Hide();
     dm()->Forneced.close();
 }
 
 void TFormCadCaps::BitBtn9Click() {
     DBEditFornecedor->setFocus();
-    PanelPesqFornec->hide();
+    supplierList_->Hide();
 }
 
 }  // namespace app

@@ -2,25 +2,26 @@
 
 #include <algorithm>
 
+#include "data/stored_selects.h"
 #include "data/tdm.h"
 
 namespace data {
 
-#define CADHOMEO_DCB_SELECT \
-    "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO from DCB"
-
-const char* const kStandardDescriptionsSelect = CADHOMEO_DCB_SELECT " order by DESCRICAO";
-
 namespace {
-const char* const kStandardDescriptionLookup = CADHOMEO_DCB_SELECT " where DESCRICAO = ?";
+
+// The stored select's columns, for one description.
+std::string StandardDescriptionLookup() {
+    std::string select = kDcbSelect;
+    select.erase(select.rfind(" order by "));
+    return select + " where DESCRICAO = ?";
 }
 
-#undef CADHOMEO_DCB_SELECT
+}  // namespace
 
 bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb) {
     if (!componentes.fieldByName("DCB").asString().empty()) return false;
     const std::string description = componentes.fieldByName("COMPONENTE").asString();
-    Reopen(dcb, kStandardDescriptionLookup, {description});
+    Reopen(dcb, StandardDescriptionLookup(), {description});
     // The server compares with trailing blanks ignored; the fill wants the
     // very same text. An empty result never matches.
     const bool matches = dcb.recordCount() > 0 && !dcb.fieldByName("DESCRICAO").isNull() &&
@@ -31,7 +32,7 @@ bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb) {
         componentes.fieldByName("DCB").setAsString(code);
         componentes.post();
     }
-    Reopen(dcb, kStandardDescriptionsSelect);
+    Reopen(dcb, kDcbSelect);
     return matches;
 }
 

@@ -9,9 +9,6 @@
 
 namespace data {
 
-// The DCB record set's statement: every standard description, by description.
-extern const char* const kStandardDescriptionsSelect;
-
 // When the component has no DCB code yet and a standard description equals
 // its COMPONENTE exactly (same bytes, letter case and blanks included), the
 // component takes that row's code and is posted (an edit or insert already

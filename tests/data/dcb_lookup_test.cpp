@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dcb_lookup.h"
+#include "data/stored_selects.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
 #include "platform/messages.h"
@@ -93,7 +94,7 @@ TEST_F(StandardDescriptions, FillTakesTheCodeOfTheExactlyEqualDescription) {
         // Left open on the full list.
         EXPECT_TRUE(dm2.DCB.active());
         EXPECT_EQ(dm2.DCB.recordCount(), 8);
-        EXPECT_EQ(dm2.DCB.sqlPart().commandText, data::kStandardDescriptionsSelect);
+        EXPECT_EQ(dm2.DCB.sqlPart().commandText, data::kDcbSelect);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
