@@ -424,7 +424,9 @@ void TableAndSheetTest::aChangeTheServerRefusesIsTold() {
     QVERIFY(s.commandButtonsEnabled(true));
     QCOMPARE(s.messages.shown.size(), size_t{1});
     QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);
-    QCOMPARE(s.messages.shown[0].text, std::string("Must apply updates before refreshing data"));
+    // The refusal with the server's reason, not silence.
+    QVERIFY2(s.messages.shown[0].text.find("Record not found or changed by another user") != std::string::npos,
+             s.messages.shown[0].text.c_str());
     QCOMPARE(s.c.changeCount(), 1);
 }
 
