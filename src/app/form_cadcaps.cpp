@@ -71,7 +71,18 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     setTabOrder();
     wireHandlers();
     new widgets::CancelButtons(this);
-    widgets::SetCancel(BotFecharComp, true);
+    LockRegistry();
+}
+
+void TFormCadCaps::LockRegistry() {
+    // Nothing of the record panel can be reached before the user is
+    // identified, whatever stops the activation on the way.
+    PainelComponentes->hide();
+    DBNavigator1->setEnabled(false);
+    DBEdit1->setEnabled(false);
+    DisableCommandButtons();
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(BotFecharComp, false);
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -364,6 +375,17 @@ void TFormCadCaps::fillUnitLists() {
 }
 
 void TFormCadCaps::FormActivate() {
+    try {
+        runActivation();
+    } catch (...) {
+        // The sequence stops at the failing step; the registry stays locked
+        // (step 2 has shown the record panel by then).
+        LockRegistry();
+        throw;
+    }
+}
+
+void TFormCadCaps::runActivation() {
     dm_->Componentes.open();
     applyScreenColour();
     PainelComponentes->show();

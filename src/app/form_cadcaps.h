@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace data {
+class RecordSet;
 class TDM;
 class TDM2;
 enum class Scale;
@@ -43,6 +44,9 @@ public:
     void SetDataModules(data::TDM* dm, data::TDM2* dm2);
 
     void FormActivate();
+    // The state before identification: record panel hidden, navigator,
+    // description and command buttons disabled, "Cancela" the cancel button.
+    void LockRegistry();
     void FormClose();
     void BotFecharCompClick();
     void DBNavigator1Enter();
@@ -173,6 +177,10 @@ private:
     void showValidityControls();
     void checkAdjustmentFactor();
     void fillUnitLists();
+    void runActivation();
+    // The select and the mark of the user's workstation row; a refusal of
+    // the server raises.
+    std::string claimStation(data::RecordSet& stations);
 
     config::Settings settings_;
     data::TDM* dm_ = nullptr;
