@@ -65,6 +65,7 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
+    wireContextHelp();
     new widgets::CancelButtons(this);
     widgets::SetCancel(BotFecharComp, true);
 }

@@ -10,8 +10,10 @@
 #include "config/settings.h"
 #include "data/registry_view.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -19,6 +21,10 @@ namespace data {
 class TDM;
 class TDM2;
 }  // namespace data
+
+namespace help {
+class ContextHelp;
+}
 
 namespace widgets {
 class DBEdit;
@@ -152,6 +158,36 @@ public:
     QPushButton* BotOkSenha;
     QPushButton* BotCancSenha;
 
+    // ---- Context help (context_help.cpp): the help subjects the controls
+    // set, the "Ajuda" menu and the Manual window it opens. ----
+    void PainelComponentesEnter();
+    void PainelComponentesMouseMove();
+    void DBNavigator1ContextPopup();
+    void BotFecharCompContextPopup();
+    void botgradecompContextPopup();
+    void BotFichaTecContextPopup();
+    void botsinonimosContextPopup();
+    void BotPesqcompContextPopup();
+    void DBEdit1ContextPopup();
+    void DBEdit3ContextPopup();
+    void DBEdit50ContextPopup();
+    void DBEdit2ContextPopup();
+    void DBEditFornecedorContextPopup();
+    void DBEdit25ContextPopup();
+    void DBEdit90ContextPopup();
+    void DBCBUnidContextPopup();
+    void DBFichaTecContextPopup();
+    void NomeComponenteContextPopup();
+    void GradeCompNomesMouseMove();  // both search result grids
+    void EditNomeContextPopup();
+    void EditSenhaUContextPopup();
+    // "Ajuda": a new Manual window, modal, disposed of once closed.
+    void ManualdeOperao1Click();
+
+    QMenu* PopupMenu1;
+    QAction* ManualdeOperao1;
+    // ---- end of context help ----
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -170,6 +206,8 @@ private:
     void showValidityControls();
     void checkAdjustmentFactor();
     void fillUnitLists();
+    void wireContextHelp();  // context help: setters and menus of the controls
+    help::ContextHelp* contextHelp_ = nullptr;
 
     config::Settings settings_;
     data::TDM* dm_ = nullptr;
