@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/control_layout.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
 #include "help/help_subject.h"
@@ -32,27 +34,15 @@ const char* const kApplicationTitleUtf8 = "Cadastro de Homeopáticos";
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
-    auto* label = new QLabel(Text(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(x, y + 3, w, 18);
-    return label;
-}
-
-template <class Control>
-Control* Place(Control* control, const char* name, int x, int y, int w, int h = 22) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
-
 QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = Place(new QPushButton(Text(caption), parent), name, x, 8, 100, 28);
     button->setFocusPolicy(Qt::ClickFocus);  // none of the command buttons is a tab stop
     return button;
 }
+
+// The grid member of each scale, in the order of data::kPotencyScales.
+widgets::DBGrid* TFormCadCaps::* const kScaleGrids[] = {&TFormCadCaps::DBGridHDH, &TFormCadCaps::DBGridHCH,
+                                                        &TFormCadCaps::DBGridHLM, &TFormCadCaps::DBGridHFC};
 
 }  // namespace
 
@@ -62,12 +52,25 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     buildRecordPanel();
     buildPotencyGrids();
+    buildSearchPanels();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
     wireContextHelp();
+    wireSearchHandlers();
     new widgets::CancelButtons(this);
-    widgets::SetCancel(BotFecharComp, true);
+    LockRegistry();
+}
+
+void TFormCadCaps::LockRegistry() {
+    // Nothing of the record panel can be reached before the user is
+    // identified, whatever stops the activation on the way.
+    PainelComponentes->hide();
+    DBNavigator1->setEnabled(false);
+    DBEdit1->setEnabled(false);
+    DisableCommandButtons();
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(BotFecharComp, false);
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -126,38 +129,24 @@ void TFormCadCaps::buildRecordPanel() {
 
     LabelCaixa = MakeLabel(p, "LabelCaixa", "Caixa/Gaveta", kLabelX, 218, 110);
     DBEdit4 = Place(new widgets::DBEdit(p), "DBEdit4", kEditX, 218, 160);
-
-    // Name search box: shown by the search command at its own place.
-    Panel9 = Place(new QFrame(p), "Panel9", 81, 73, 641, 98);
-    Panel9->setFrameShape(QFrame::Panel);
-    Panel9->setAutoFillBackground(true);
-    Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
-    NomeComponente = Place(new QLineEdit(Panel9), "NomeComponente", 12, 44, 610, 26);
-    NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
-    Panel9->hide();
 }
 
 void TFormCadCaps::buildPotencyGrids() {
     QWidget* p = PainelComponentes;
-    struct Scale {
-        widgets::DBGrid** grid;
-        const char* name;
-        const char* title;
-        int x, y;
-    };
-    // D and CH on the upper row, LM and FC/K below.
-    const Scale scales[] = {{&DBGridHDH, "DBGridHDH", "D", 8, 252},
-                            {&DBGridHCH, "DBGridHCH", "CH", 404, 252},
-                            {&DBGridHLM, "DBGridHLM", "LM", 8, 424},
-                            {&DBGridHFC, "DBGridHFC", "FC/K", 404, 424}};
-    for (const Scale& s : scales) {
-        auto* grid = Place(new widgets::DBGrid(p), s.name, s.x, s.y, 388, 166);
-        grid->setColumns({{"DINAMIZACAO", s.title, Qt::AlignCenter, {}, 56},
+    // Two grids a row, in panel order: D and CH above, LM and FC/K below.
+    for (size_t i = 0; i < data::kPanelOrder.size(); ++i) {
+        const data::PotencyScale& scale = data::ScaleOf(data::kPanelOrder[i]);
+        auto* grid = Place(new widgets::DBGrid(p), scale.grid, i % 2 == 0 ? 8 : 404, i < 2 ? 252 : 424, 388, 166);
+        grid->setColumns({{"DINAMIZACAO", scale.title, Qt::AlignCenter, {}, 56},
                           {"LOTE", "Lote", Qt::AlignLeft | Qt::AlignVCenter, {}, 86},
                           {"VALIDADE", "Validade", Qt::AlignLeft | Qt::AlignVCenter, {}, 64},
                           {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
-        *s.grid = grid;
+        this->*kScaleGrids[static_cast<size_t>(scale.scale)] = grid;
     }
+}
+
+widgets::DBGrid* TFormCadCaps::PotencyGrid(data::Scale scale) const {
+    return this->*kScaleGrids[static_cast<size_t>(scale)];
 }
 
 void TFormCadCaps::buildLoginPanel() {
@@ -248,7 +237,8 @@ void TFormCadCaps::wireHandlers() {
     connect(DBCBUnid, &widgets::DBComboBox::clicked, this, [this] { DBCBUnidClick(); });
     connect(DBComboBox1, &widgets::DBComboBox::clicked, this, [this] { DBComboBox1Click(); });
 
-    for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) {
+    for (data::Scale scale : data::kPanelOrder) {
+        widgets::DBGrid* grid = PotencyGrid(scale);
         // The grid's own hook also sees the keys typed into an open cell editor.
         grid->setKeyPressHook([this, grid](QKeyEvent& key) {
             const char c = KeyChar(key);
@@ -261,10 +251,11 @@ void TFormCadCaps::wireHandlers() {
 }
 
 void TFormCadCaps::setTabOrder() {
-    QWidget* order[] = {DBEdit1,  DBEdit3,  DBEditFornecedor, DBEdit2,   DBCBUnid,  DBComboBox1,
-                        DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90, DBCBCateg, DBEdit4,
-                        DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    std::vector<QWidget*> order = {DBEdit1,  DBEdit3,     DBEditFornecedor, DBEdit2,
+                                   DBCBUnid, DBComboBox1, DBECValidade,     DBEditValidadeProdManip,
+                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4};
+    for (data::Scale scale : data::kPanelOrder) order.push_back(PotencyGrid(scale));
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     QWidget::setTabOrder(EditNome, EditSenhaU);
 }
 
@@ -298,10 +289,10 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
         combo->setDataField(field);
     }
     dm->SetView(this);
-    DBGridHDH->setDataSource(&dm->DS_HDH);
-    DBGridHCH->setDataSource(&dm->DS_HCH);
-    DBGridHLM->setDataSource(&dm->DS_HLM);
-    DBGridHFC->setDataSource(&dm->DS_HFC);
+    for (const data::PotencyScale& scale : data::kPotencyScales)
+        PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
+    GradeCompNomes->setDataSource(&dm->DS_CompNome);
+    GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
@@ -365,6 +356,17 @@ void TFormCadCaps::fillUnitLists() {
 }
 
 void TFormCadCaps::FormActivate() {
+    try {
+        runActivation();
+    } catch (...) {
+        // The sequence stops at the failing step; the registry stays locked
+        // (step 2 has shown the record panel by then).
+        LockRegistry();
+        throw;
+    }
+}
+
+void TFormCadCaps::runActivation() {
     dm_->Componentes.open();
     applyScreenColour();
     PainelComponentes->show();
@@ -400,7 +402,7 @@ void TFormCadCaps::FormClose() {
     dm_->Componentes.close();
     dm2_->DCB.close();
     dm2_->CotDolar.close();
-    data::RecordSet* lots[] = {&dm_->CDS_HCH, &dm_->CDS_HDH, &dm_->CDS_HLM, &dm_->CDS_HFC};
+    const auto lots = data::LotRecordSets(*dm_, data::kCloseOrder);
     for (data::RecordSet* lot : lots) {
         try {
             lot->post();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/names.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -21,6 +22,8 @@ std::string SixDigitCode(int64_t number) {
 std::string LotSelect(const char* table) {
     return PotencyLotSelectFrom(table) + " where CODIGO = ? order by DINAMIZACAO";
 }
+
+std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
 
 }  // namespace
 
@@ -89,7 +92,7 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
     }
     ApplyAndRefresh(rs, -1);
     try {
-        for (RecordSet* lot : {&CDS_HCH, &CDS_HFC, &CDS_HLM, &CDS_HDH}) lot->setIndexFieldNames("DINAMIZACAO");
+        for (RecordSet* lot : LotRecordSets(*this, kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
     } catch (const std::exception&) {
     }
 }
@@ -114,10 +117,8 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
 
 void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
-    Reopen(Sinonimos, "select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ?", {code});
-    const std::pair<RecordSet*, const char*> lots[] = {
-        {&CDS_HCH, "HCH"}, {&CDS_HDH, "HDH"}, {&CDS_HLM, "HLM"}, {&CDS_HFC, "HFC"}};
-    for (const auto& [lot, table] : lots) Reopen(*lot, LotSelect(table), {code});
+    Reopen(Sinonimos, SynonymSelect(), {code});
+    for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
 }
 
 void TDM::ComponentesBeforeClose(RecordSet& rs) {
@@ -156,9 +157,8 @@ void TDM::PotencyLotAfterScroll(RecordSet& lot) {
 }
 
 void TDM::PurgeEmptyPotencyRows() {
-    for (const char* sql : {"DELETE FROM HDH WHERE DINAMIZACAO IS NULL", "DELETE FROM HCH WHERE DINAMIZACAO IS NULL",
-                            "DELETE FROM HLM WHERE DINAMIZACAO IS NULL", "DELETE FROM HFC WHERE DINAMIZACAO IS NULL"})
-        sqlcon1.executeDirect(sql);
+    for (Scale scale : kPurgeOrder)
+        sqlcon1.executeDirect("DELETE FROM " + std::string(ScaleOf(scale).table) + " WHERE DINAMIZACAO IS NULL");
 }
 
 }  // namespace data

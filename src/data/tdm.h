@@ -6,13 +6,14 @@
 #include <string>
 
 #include "data/connection.h"
+#include "data/fields.h"
+#include "data/record_set_member.h"
 #include "data/recordset.h"
 #include "data/registry_view.h"
+#include "data/stored_selects.h"
 
 namespace data {
 
-// A record set with its three named parts: the SQL part (SQLDS_*), the
-// provider (DSP_*) and the cached record set itself.
 class TDM {
 public:
     // Creates every record set; the connections stay closed.
@@ -29,82 +30,45 @@ public:
     Connection sqlcon1;        // main database; detaches while nothing of it is open
     Connection SQLConnection1; // tutorial database
 
-    SqlPart SQLDS_Componen;
-    Provider DSP_Componen;
-    RecordSet Componentes;
-    DataSource DS_Componentes;
+    // Record sets: SQL part, provider, record set, data source; connection,
+    // stored select, update mode, declared fields.
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Componen, DSP_Componen, Componentes, DS_Componentes, &sqlcon1,
+                                kComponentesSelect, UpdateMode::KeyOnly, fields::Componen());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_CompNome, DSP_CompNome, CompNome, DS_CompNome, &sqlcon1, kCompNomeSelect,
+                                UpdateMode::KeyOnly, fields::CompNome());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Tutorial, DSP_Tutorial, Tutorial, DS_Tutorial, &SQLConnection1,
+                                kTutorialSelect, UpdateMode::KeyOnly, fields::Tutorial());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Sinonimos, DSP_Sinonimos, Sinonimos, DS_Sinonimos, &sqlcon1, kSinonimoSelect,
+                                UpdateMode::KeyOnly, fields::Sinonimo());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_SinoNome, DSP_SinoNome, SinoNome, DS_SinoNome, &sqlcon1, kSinonimoSelect,
+                                UpdateMode::KeyOnly, fields::Sinonimo());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_CorCap, DSP_CorCap, CorCap, DS_CorCap, &sqlcon1, kCorCapSelect,
+                                UpdateMode::AllColumns, fields::CorCap());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Unid, DSP_Unid, Unidades, DS_Unidades, &sqlcon1, kUnidadesSelect,
+                                UpdateMode::AllColumns, fields::Unidades());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Usuarios, DSP_Usuarios, Usuarios, DS_Usuarios, &sqlcon1, kUsuariosSelect,
+                                UpdateMode::KeyOnly, fields::Usuarios());
+    DATA_RECORD_SET(SQLDS_Estacoes, DSP_Estacoes, Estacoes, &sqlcon1, kEstacoesSelect, UpdateMode::KeyOnly,
+                    fields::Estacoes());
+    // The potency lots (see data/potency_scales.h). Only CH's stored select
+    // is ordered; the component rules replace all four before any is opened.
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HCH, DSP_HCH, CDS_HCH, DS_HCH, &sqlcon1,
+                                PotencyLotSelectFrom("HCH") + " order by DINAMIZACAO", UpdateMode::KeyOnly,
+                                fields::PotencyLot());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HDH, DSP_HDH, CDS_HDH, DS_HDH, &sqlcon1, PotencyLotSelectFrom("HDH"),
+                                UpdateMode::KeyOnly, fields::PotencyLot());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HLM, DSP_HLM, CDS_HLM, DS_HLM, &sqlcon1, PotencyLotSelectFrom("HLM"),
+                                UpdateMode::KeyOnly, fields::PotencyLot());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HFC, DSP_HFC, CDS_HFC, DS_HFC, &sqlcon1, PotencyLotSelectFrom("HFC"),
+                                UpdateMode::KeyOnly, fields::PotencyLot());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Fornec, DSP_Fornec, Forneced, DS_Forneced, &sqlcon1, kFornecedSelect,
+                                UpdateMode::KeyOnly, fields::Forneced());
 
-    SqlPart SQLDS_CompNome;
-    Provider DSP_CompNome;
-    RecordSet CompNome;
-    DataSource DS_CompNome;
-
-    SqlPart SQLDS_Tutorial;
-    Provider DSP_Tutorial;
-    RecordSet Tutorial;
-    DataSource DS_Tutorial;
-
-    SqlPart SQLDS_Sinonimos;
-    Provider DSP_Sinonimos;
-    RecordSet Sinonimos;
-    DataSource DS_Sinonimos;
-
-    SqlPart SQLDS_SinoNome;
-    Provider DSP_SinoNome;
-    RecordSet SinoNome;
-    DataSource DS_SinoNome;
-
-    SqlPart SQLDS_CorCap;
-    Provider DSP_CorCap;
-    RecordSet CorCap;
-    DataSource DS_CorCap;
-
-    SqlPart SQLDS_Unid;
-    Provider DSP_Unid;
-    RecordSet Unidades;
-    DataSource DS_Unidades;
-
-    SqlPart SQLDS_Usuarios;
-    Provider DSP_Usuarios;
-    RecordSet Usuarios;
-    DataSource DS_Usuarios;
-
-    SqlPart SQLDS_Estacoes;
-    Provider DSP_Estacoes;
-    RecordSet Estacoes;
-
-    SqlPart SQLDS_HCH;
-    Provider DSP_HCH;
-    RecordSet CDS_HCH;
-    DataSource DS_HCH;
-
-    SqlPart SQLDS_HDH;
-    Provider DSP_HDH;
-    RecordSet CDS_HDH;
-    DataSource DS_HDH;
-
-    SqlPart SQLDS_HLM;
-    Provider DSP_HLM;
-    RecordSet CDS_HLM;
-    DataSource DS_HLM;
-
-    SqlPart SQLDS_HFC;
-    Provider DSP_HFC;
-    RecordSet CDS_HFC;
-    DataSource DS_HFC;
-
-    SqlPart SQLDS_Fornec;
-    Provider DSP_Fornec;
-    RecordSet Forneced;
-    DataSource DS_Forneced;
-
-    // Plain queries: close, set the SQL text, open, read the first row.
-    SqlPart SQLQuery1Sql;
-    Provider SQLQuery1Provider;
-    RecordSet SQLQuery1;
-    SqlPart SQLQueryTutorialSql;
-    Provider SQLQueryTutorialProvider;
-    RecordSet SQLQueryTutorial;
+    // Plain queries: close, set the SQL text, open, read the first row. Their
+    // fields are the columns of whatever select they run.
+    DATA_RECORD_SET(SQLQuery1Sql, SQLQuery1Provider, SQLQuery1, &sqlcon1, "", UpdateMode::KeyOnly, {});
+    DATA_RECORD_SET(SQLQueryTutorialSql, SQLQueryTutorialProvider, SQLQueryTutorial, &SQLConnection1, "",
+                    UpdateMode::KeyOnly, {});
 
     // Manual pages are stored as soon as they are posted or deleted.
     void TutorialAfterPost(RecordSet& rs);
@@ -140,8 +104,9 @@ public:
     // Removes, on the server, every lot row without a potency, of every component.
     void PurgeEmptyPotencyRows();
 
-    // The four lot record sets in the order the component rules visit them.
-    std::array<RecordSet*, 4> PotencyLots() { return {&CDS_HCH, &CDS_HDH, &CDS_HLM, &CDS_HFC}; }
+    // The four lot record sets in the order the component rules' moves post
+    // and reload them (CH, D, LM, FC/K).
+    std::array<RecordSet*, 4> PotencyLots();
 
 private:
     RegistryView* view_ = nullptr;
@@ -150,12 +115,6 @@ private:
 // Replaces a record set's select and its parameters (closing it first) and
 // opens it.
 void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
-
-// The component record set's select: every "HOM" row, by description.
-extern const char* const kComponentesSelect;
-
-// "select <the potency-lot columns> from TABLE".
-std::string PotencyLotSelectFrom(const std::string& table);
 
 // Today's date, from the system clock.
 fb::Date Today();

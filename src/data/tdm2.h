@@ -6,7 +6,10 @@
 #include <string>
 
 #include "data/connection.h"
+#include "data/fields.h"
+#include "data/record_set_member.h"
 #include "data/recordset.h"
+#include "data/stored_selects.h"
 
 namespace data {
 
@@ -23,29 +26,20 @@ public:
 
     Connection SQLConnection1;
 
-    SqlPart SQLDS_Fornec;
-    Provider DSP_Fornec;
-    RecordSet Forneced;
-    DataSource DS_Fornec;
-
-    SqlPart SQLDS_Fabric;
-    Provider DSP_Fabric;
-    RecordSet Fabric;
-    DataSource DS_Fabric;
-
-    SqlPart SQLDS_CotDolar;
-    Provider DSP_CotDolar;
-    RecordSet CotDolar;
-    DataSource DS_CotDolar;
-
-    SqlPart SQLDS_Listas;
-    Provider DSP_Listas;
-    RecordSet Listas;
-
-    SqlPart SQLDS_DCB;
-    Provider DSP_DCB;
-    RecordSet DCB;
-    DataSource DS_DCB;
+    // Record sets: SQL part, provider, record set, data source; connection,
+    // stored select, update mode, declared fields. This module's suppliers
+    // declare one field, COR, that their select does not deliver: nothing
+    // opens them.
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Fornec, DSP_Fornec, Forneced, DS_Fornec, &SQLConnection1, kFornecedSelect,
+                                UpdateMode::KeyOnly, fields::CorCap());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_Fabric, DSP_Fabric, Fabric, DS_Fabric, &SQLConnection1, kFabricSelect,
+                                UpdateMode::KeyOnly, fields::Fabric());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_CotDolar, DSP_CotDolar, CotDolar, DS_CotDolar, &SQLConnection1,
+                                kCotDolarSelect, UpdateMode::AllColumns, fields::CotDolar());
+    DATA_RECORD_SET(SQLDS_Listas, DSP_Listas, Listas, &SQLConnection1, kListasSelect, UpdateMode::KeyOnly,
+                    fields::Listas());
+    DATA_RECORD_SET_WITH_SOURCE(SQLDS_DCB, DSP_DCB, DCB, DS_DCB, &SQLConnection1, kDcbSelect, UpdateMode::KeyOnly,
+                                fields::Dcb());
 
     // Supplier changes reach the server at once, with no error limit.
     void FornecedAfterPost(RecordSet& rs);

@@ -1,7 +1,8 @@
 // The data modules: connection set-up at creation, the connection failure
-// message, and the declared record sets.
+// message, the declared record sets and the table of the potency scales.
 #include <gtest/gtest.h>
 
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
 #include "platform/messages.h"
@@ -158,6 +159,55 @@ TEST(DataModules, StoredSelectsRunAsWritten) {
     data::TDM2 dm2;
     dm2.SQLConnection1.params().database = db.location();
     EXPECT_THROW(dm2.Forneced.open(), platform::EDatabaseError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PotencyScales, EachScaleNamesItsOwnTableRecordSetPartsAndGrid) {
+    data::TDM dm;
+    for (const data::PotencyScale& scale : data::kPotencyScales) {
+        const std::string table = scale.table;
+        SCOPED_TRACE(table);
+        EXPECT_EQ(&data::ScaleOf(scale.scale), &scale);
+        data::RecordSet& lots = dm.*scale.lots;
+        EXPECT_EQ(lots.name(), "CDS_" + table);
+        EXPECT_EQ(&lots.sqlPart(), &(dm.*scale.sqlPart));
+        EXPECT_EQ(lots.sqlPart().name, "SQLDS_" + table);
+        EXPECT_EQ(&lots.provider(), &(dm.*scale.provider));
+        EXPECT_EQ(lots.provider().name, "DSP_" + table);
+        EXPECT_EQ((dm.*scale.source).name, "DS_" + table);
+        EXPECT_EQ((dm.*scale.source).dataSet, &lots);
+        EXPECT_EQ(std::string(scale.grid), "DBGrid" + table);
+        EXPECT_NE(lots.sqlPart().commandText.find("from " + table), std::string::npos);
+    }
+    const std::pair<data::Scale, const char*> titles[] = {
+        {data::Scale::D, "D"}, {data::Scale::CH, "CH"}, {data::Scale::LM, "LM"}, {data::Scale::FC, "FC/K"}};
+    for (const auto& [scale, title] : titles) EXPECT_STREQ(data::ScaleOf(scale).title, title);
+}
+
+TEST(PotencyScales, EachRoutineVisitsTheLotsInItsOwnOrder) {
+    data::TDM dm;
+    const struct {
+        const char* routine;
+        const data::ScaleOrder& order;
+        std::array<const char*, 4> names;
+    } cases[] = {
+        {"panel", data::kPanelOrder, {"CDS_HDH", "CDS_HCH", "CDS_HLM", "CDS_HFC"}},
+        {"purge", data::kPurgeOrder, {"CDS_HDH", "CDS_HCH", "CDS_HLM", "CDS_HFC"}},
+        {"component move", data::kLotMoveOrder, {"CDS_HCH", "CDS_HDH", "CDS_HLM", "CDS_HFC"}},
+        {"sort after store", data::kSortAfterStoreOrder, {"CDS_HCH", "CDS_HFC", "CDS_HLM", "CDS_HDH"}},
+        {"window close", data::kCloseOrder, {"CDS_HCH", "CDS_HDH", "CDS_HLM", "CDS_HFC"}},
+        {"supplier pick lists", data::kPickListOrder, {"CDS_HDH", "CDS_HCH", "CDS_HLM", "CDS_HFC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        const auto lots = data::LotRecordSets(dm, c.order);
+        for (size_t i = 0; i < lots.size(); ++i) EXPECT_EQ(lots[i]->name(), c.names[i]) << i;
+    }
+    const auto moves = dm.PotencyLots();
+    EXPECT_EQ(moves, data::LotRecordSets(dm, data::kLotMoveOrder));
 }
 
 }  // namespace
