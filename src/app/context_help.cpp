@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
 #include "widgets/guard.h"
 
@@ -105,6 +106,9 @@ void TFormCadCaps::wireContextHelp() {
 
     help->onEnter(PainelComponentes, run(&TFormCadCaps::PainelComponentesEnter));
     help->onMouseMove(PainelComponentes, run(&TFormCadCaps::PainelComponentesMouseMove), /*ownSurfaceOnly=*/true);
+    // The search result grids, anywhere over them (one handler for both).
+    for (QWidget* grid : std::initializer_list<QWidget*>{GradeCompNomes, GradeSinoNomes})
+        help->onMouseMove(grid, run(&TFormCadCaps::GradeCompNomesMouseMove), /*ownSurfaceOnly=*/false);
 }
 
 }  // namespace app
