@@ -53,11 +53,13 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildRecordPanel();
     buildPotencyGrids();
     buildSearchPanels();
+    buildSynonymsPanel();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
     wireContextHelp();
     wireSearchHandlers();
+    wireSynonymsHandlers();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -293,6 +295,7 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
         PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
     GradeCompNomes->setDataSource(&dm->DS_CompNome);
     GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
+    GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
