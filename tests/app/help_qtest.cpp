@@ -24,6 +24,7 @@
 #include "support/tutorial.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dbmemo.h"
 #include "widgets/dbnavigator.h"
 #include "widgets/latin1.h"
@@ -52,6 +53,7 @@ std::string Settings() {
 void FillRegistry(testsupport::Installation& inst) {
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, UNID_VENDA, CUSTOUNITR) values "
                  "('000001', 'Arnica montana', 'HOM', 'gts', 'gts', 2.5)");
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000002', 'Aconitum napellus', 'HOM', 'gts')");
     inst.execute("insert into UNIDADES (UNIDADE) values ('gts')");
     inst.execute("insert into UNIDADES (UNIDADE) values ('ml')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
@@ -76,6 +78,7 @@ private slots:
     void mouseOverTheRecordPanel_data();
     void mouseOverTheRecordPanel();
     void unitChosenWithoutAnyMenu();
+    void nameSearchBoxAndResultGrid();
     void ajudaOpensTheManualOnTheSubject();
     void ajudaOnAControlWithoutSetterUsesTheLastSubject();
     void twoSuccessiveManualWindows();
@@ -248,6 +251,27 @@ void ContextHelpTest::unitChosenWithoutAnyMenu() {
     QCOMPARE(Subject(), QStringLiteral("UNIDADE VENDA"));
     QVERIFY(!QApplication::activePopupWidget());
     pressNavigator(widgets::DBNavigator::Cancel);
+    QCOMPARE(started_->messages.texts(), std::vector<std::string>{});
+}
+
+void ContextHelpTest::nameSearchBoxAndResultGrid() {
+    app::TFormCadCaps& f = form();
+    QTest::mouseClick(f.BotPesqcomp, Qt::LeftButton);
+    QVERIFY(f.NomeComponente->isVisible());
+    SetSubject(kEarlier);
+    QString subjectWhileShown;
+    const testsupport::MenuSeen menu = RightClick(f.NomeComponente, {}, {}, [&] { subjectWhileShown = Subject(); });
+    QCOMPARE(menu.entries, QStringList{kAjuda});
+    QCOMPARE(subjectWhileShown, Q("PESQUISAR DESCRIÇÃO"));
+    // Two names begin with "A": the list of the nearest options.
+    QTest::keyClicks(f.NomeComponente, QStringLiteral("A"));
+    QTest::keyClick(f.NomeComponente, Qt::Key_Return);
+    QVERIFY(f.GradeCompNomes->isVisible());
+    SetSubject(kEarlier);
+    testsupport::MouseOver(f.GradeCompNomes->viewport(), f.GradeCompNomes->viewport()->rect().center());
+    QCOMPARE(Subject(), Q("OPÇÕES MAIS PRÓXIMAS"));
+    QTest::mouseClick(f.AbandonaPesqComp, Qt::LeftButton);
+    QVERIFY(!f.GradeCompNomes->isVisible());
     QCOMPARE(started_->messages.texts(), std::vector<std::string>{});
 }
 
