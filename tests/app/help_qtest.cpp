@@ -182,7 +182,7 @@ void ContextHelpTest::subjectTable_data() {
     QTest::newRow("category") << "DBCBCateg" << false << "" << true;
     QTest::newRow("validity") << "DBEditValidadeProdManip" << false << "" << true;
     // The record panel's menu.
-    QTest::newRow("label") << "LabelDescricao" << false << "" << true;
+    QTest::newRow("label") << "Label8" << false << "" << true;
     QTest::newRow("grid") << "DBGridHDH" << false << "" << true;
     QTest::newRow("disabled unit cost while browsing") << "DBEdit2" << false << "" << true;
     // A text box without the menu.
@@ -219,7 +219,7 @@ void ContextHelpTest::mouseOverTheRecordPanel_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("subject");
     QTest::newRow("its own surface") << "PainelComponentes" << QPoint(790, 44) << kRecordPanel;
-    QTest::newRow("a label on it") << "LabelCaixa" << QPoint(5, 5) << kEarlier;
+    QTest::newRow("a label on it") << "Label8" << QPoint(5, 5) << kEarlier;
     QTest::newRow("a button on it") << "BotFecharComp" << QPoint(10, 10) << kEarlier;
 }
 
