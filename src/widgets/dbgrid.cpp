@@ -495,6 +495,11 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
         default:
             break;
     }
+    if (IsOtherDecimalSeparator(fieldDefOf(editorColumn_), *key)) {
+        QKeyEvent regional = RegionalSeparatorKey(*key);
+        QCoreApplication::sendEvent(editor_, &regional);
+        return EditorKey::Consume;
+    }
     if (IsTextChangingKey(*key) && !beginTyping(key)) return EditorKey::Consume;
     return EditorKey::Pass;
 }
@@ -515,6 +520,12 @@ void DBGrid::openEditor() {
 }
 
 void DBGrid::typeIntoCell(QKeyEvent* key) {
+    if (IsOtherDecimalSeparator(fieldDefOf(selectedIndex_), *key)) {
+        QKeyEvent regional = RegionalSeparatorKey(*key);
+        typeIntoCell(&regional);
+        key->setAccepted(regional.isAccepted());
+        return;
+    }
     if (!beginTyping(key)) return;
     // The row may have just been inserted (typing into an empty grid).
     syncCurrent();
