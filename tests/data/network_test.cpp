@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "recordset_fixture.h"
+#include "registry_database.h"
 #include "support/tcp_proxy.h"
 
 namespace {
@@ -289,15 +290,8 @@ class RegistryNetworkFailure : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        db_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+        db_ = rstest::RegistryOnServer(reason);
         if (!db_) GTEST_SKIP() << reason;
-        other_ = db_->attach();
-        for (const auto& [code, name] : {std::pair{"000001", "Arnica"}, {"000002", "Belladona"}, {"000003", "Calendula"}}) {
-            other_.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, 'HOM')",
-                           {std::string(code), std::string(name)});
-            other_.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
-                           {std::string(code), std::string("lot of ") + name});
-        }
         dm_.sqlcon1.params().database = proxy_.through(db_->location());
         dm_.sqlcon1.setBounds(TestBounds(2s));
     }
@@ -307,7 +301,6 @@ protected:
     }
 
     std::unique_ptr<testsupport::ServerDatabase> db_;
-    fb::Attachment other_;
     TcpProxy proxy_;
     data::TDM dm_;
     platform::MessageRecorder messages_;
@@ -326,8 +319,8 @@ TEST_F(RegistryNetworkFailure, AMoveAgainstAStalledServerEndsWithinTheBoundAndTh
 
     proxy_.restore();
     dm_.Componentes.moveTo(dm_.Componentes.recNo());
-    EXPECT_EQ(dm_.Componentes.fieldByName("COMPONENTE").asString(), "Belladona");
-    EXPECT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Belladona");
+    EXPECT_EQ(dm_.Componentes.fieldByName("COMPONENTE").asString(), "Belladonna");
+    EXPECT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Belladonna");
     EXPECT_TRUE(dm_.Sinonimos.active());
 }
 
