@@ -348,4 +348,50 @@ TEST_F(RegistryNetworkFailure, AStartUpAgainstAStalledServerEndsWithTheConnectio
         << platform::Utf8(text);
 }
 
+TEST_F(RegistryNetworkFailure, ASynonymNotStoredIsSentWithTheMoveOrToldBeforeTheMoveDropsIt) {
+    struct Case {
+        const char* name;
+        bool serverBack;  // before the move
+    };
+    const std::vector<Case> cases = {{"the server is back: sent with the move", true},
+                                     {"still cut: told, then dropped", false}};
+    fb::Attachment other = db_->attach();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.execute("delete from SINONIMO", {});
+        dm_.Componentes.close();
+        proxy_.restore();
+        dm_.Componentes.open();
+        messages_.clear();
+        proxy_.cut();
+        dm_.Sinonimos.append();
+        dm_.Sinonimos.fieldByName("APELIDO").setAsString("Arnica da montanha");
+        EXPECT_TRUE(RaisedBy([&] { dm_.Sinonimos.post(); }).unreachable);
+        ASSERT_EQ(dm_.Sinonimos.changeCount(), 1);
+
+        if (c.serverBack) proxy_.restore();
+        const Raised moved = RaisedBy([&] { dm_.Componentes.next(); });
+        fb::Transaction tx(other);
+        fb::Statement stored(tx, "select count(*) from SINONIMO where APELIDO = 'Arnica da montanha' and CODIGO = '000001'");
+        stored.open();
+        ASSERT_TRUE(stored.fetch());
+        if (c.serverBack) {
+            EXPECT_TRUE(moved.text.empty()) << platform::Utf8(moved.text);
+            EXPECT_EQ(stored.integer(0), 1);
+            EXPECT_TRUE(messages_.shown.empty());
+        } else {
+            EXPECT_TRUE(moved.unreachable) << platform::Utf8(moved.text);
+            EXPECT_EQ(stored.integer(0), 0);
+            ASSERT_EQ(messages_.texts().size(), 1u);
+            const std::string told = messages_.texts()[0];
+            EXPECT_EQ(told.rfind(platform::Latin1("Não foi possível gravar no servidor as alterações dos sinônimos "
+                                                  "\"Arnica da montanha\". Elas foram descartadas.\r\rErro: ") +
+                                     kUnreachable,
+                                 0),
+                      0u)
+                << platform::Utf8(told);
+        }
+    }
+}
+
 }  // namespace
