@@ -59,6 +59,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     wireHandlers();
     wireSearchHandlers();
     wireSynonymsHandlers();
+    BuildDcbLookup();
+    BuildSupplierPicker();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -91,7 +93,7 @@ void TFormCadCaps::buildRecordPanel() {
     BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
 
     constexpr int kLabelX = 10, kEditX = 136;
-    LabelDescricao = MakeLabel(p, "LabelDescricao", "Descrição", kLabelX, 50, 110);
+    Label2 = MakeLabel(p, "Label2", "Descrição", kLabelX, 50, 110);
     DBEdit1 = Place(new widgets::DBEdit(p), "DBEdit1", kEditX, 50, 420);
     DBEdit1->setMaxLength(40);
     LabelCodigo = MakeLabel(p, "LabelCodigo", "Código", 600, 50, 50);
@@ -376,6 +378,8 @@ void TFormCadCaps::runActivation() {
     showValidityControls();
     checkAdjustmentFactor();
     fillUnitLists();
+    WriteSupplierListFile();
+    LoadSupplierPickLists();
     DisableCommandButtons();
     currentUserName = platform::AccountName().substr(0, 60);
     EditNome->setText(widgets::FromLatin1(currentUserName));

@@ -51,6 +51,17 @@ TEST_F(CreateDatabases, DemoCreatesBothDatabasesWithEveryDemonstrationRow) {
               0);
 }
 
+TEST_F(CreateDatabases, CreatesTheInstallationsDataFolder) {
+    // The program writes its supplier list there at every start.
+    const std::string dados = dir_.file("dados");
+    ASSERT_FALSE(std::filesystem::exists(dados));
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    EXPECT_TRUE(std::filesystem::is_directory(dados));
+    EXPECT_NE(out_.str().find("data folder " + dados + ": created"), std::string::npos) << out_.str();
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    EXPECT_NE(out_.str().find("data folder " + dados + ": already exists"), std::string::npos) << out_.str();
+}
+
 TEST_F(CreateDatabases, LaterRunsKeepExistingDataAndFillOnlyEmptyDatabases) {
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
     {
