@@ -49,6 +49,7 @@ int CreateDatabasesCommand(const std::vector<std::string>& args, const CommandCo
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
             << "): " << (report.created ? "created" : "already exists");
         if (report.demoLoaded) out << ", demonstration data loaded";
+        for (const std::string& index : report.indexesAdded) out << ", index " << index << " added";
         out << "\n";
     }
     return kExitSuccess;

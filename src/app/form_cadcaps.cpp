@@ -84,7 +84,9 @@ void TFormCadCaps::buildRecordPanel() {
     QWidget* p = PainelComponentes;
 
     DBNavigator1 = Place(new widgets::DBNavigator(p), "DBNavigator1", 8, 8, 240, 28);
-    DBNavigator1->setFocusPolicy(Qt::ClickFocus);
+    // The navigator never takes the focus: the control being typed into
+    // keeps it while a button runs (a description re-entered by a click on
+    // the navigator would be made read-only again).
 
     BotPesqcomp = CommandButton(p, "BotPesqcomp", "Pes&quisar", 264);
     botsinonimos = CommandButton(p, "botsinonimos", "Si&nônimos", 370);
@@ -256,7 +258,9 @@ void TFormCadCaps::wireHandlers() {
 void TFormCadCaps::setTabOrder() {
     std::vector<QWidget*> order = {DBEdit1,  DBEdit3,     DBEditFornecedor, DBEdit2,
                                    DBCBUnid, DBComboBox1, DBECValidade,     DBEditValidadeProdManip,
-                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4};
+                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4,
+                                   // Not a tab stop, but Enter in it moves on to the first grid.
+                                   DBEdit50};
     for (data::Scale scale : data::kPanelOrder) order.push_back(PotencyGrid(scale));
     for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     QWidget::setTabOrder(EditNome, EditSenhaU);

@@ -263,6 +263,8 @@ private:
     void checkAdjustmentFactor();
     void fillUnitLists();
     void runActivation();
+    // Puts a text the program prepared into a field box (Latin-1).
+    void showInBox(widgets::DBEdit* box, const std::string& text);
     // The select and the mark of the user's workstation row; a refusal of
     // the server raises.
     std::string claimStation(data::RecordSet& stations);
