@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/key_char.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
 #include "data/potency_scales.h"
@@ -19,7 +20,6 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/cancelbuttons.h"
-#include "app/key_char.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/form_cadcaps.h"
+#include "app/key_char.h"
 #include "data/tdm.h"
 #include "login/credential.h"
 #include "platform/messages.h"
@@ -143,7 +144,7 @@ std::string TFormCadCaps::ClaimWorkstation() {
 }
 
 bool TFormCadCaps::EditNomeKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     focusNextChild();
     return true;
 }
@@ -153,7 +154,7 @@ void TFormCadCaps::EditNomeExit() {
 }
 
 bool TFormCadCaps::EditSenhaUKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     IdentifyUser();
     return true;
 }

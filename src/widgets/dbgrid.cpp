@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/editmask.h"
+#include "widgets/guard.h"
 #include "widgets/hooks.h"
 #include "widgets/latin1.h"
 
@@ -320,7 +321,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 void DBGrid::moveRecordTo(int row) {
     if (!hasRows() || row == currentRow()) return;
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->moveTo(row + 1); });
+    Guard([&] { rs->moveTo(row + 1); });
     syncCurrent();
 }
 
@@ -339,7 +340,7 @@ QWidget* DBGrid::createCellEditor(QWidget* parent, const QModelIndex& index) {
         connect(combo, &QComboBox::activated, this, [this, combo](int chosen) {
             const QString text = combo->itemText(chosen);
             bool editing = false;
-            if (!Guarded([&] { editing = link_.ensureEditing(); }) || !editing) return;
+            if (!Guard([&] { editing = link_.ensureEditing(); }) || !editing) return;
             if (combo->currentText() != text) combo->setEditText(text);
             editorDirty_ = true;
             delegate_->commit(combo);  // a line picked from the list is written at once
@@ -402,12 +403,12 @@ void DBGrid::saveCellEditor(QWidget* editor, const QModelIndex& index) {
         editorDirty_ = false;
         return;
     }
-    Guarded([&] { writeEditor(editor); });
+    Guard([&] { writeEditor(editor); });
 }
 
 bool DBGrid::commitEditor() {
     if (!editor_ || !editorDirty_ || !link_.editing()) return true;
-    return Guarded([&] { writeEditor(editor_); });
+    return Guard([&] { writeEditor(editor_); });
 }
 
 void DBGrid::closeCellEditor(bool commit) {
@@ -434,7 +435,7 @@ bool DBGrid::beginTyping(QKeyEvent* key) {
         return false;
     }
     bool editing = false;
-    return Guarded([&] { editing = link_.ensureEditing(); }) && editing;
+    return Guard([&] { editing = link_.ensureEditing(); }) && editing;
 }
 
 DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
@@ -526,10 +527,10 @@ void DBGrid::downKey() {
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
     if (untouchedNewRow) {
         if (rs->recNo() >= rs->displayRowCount()) return;
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
         return;
     }
-    Guarded([&] {
+    Guard([&] {
         rs->next();
         if (rs->eof() && canEdit()) rs->append();
     });
@@ -542,10 +543,10 @@ void DBGrid::upKey() {
     const bool untouchedNewRow =
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
     if (untouchedNewRow && rs->recNo() >= rs->displayRowCount()) {
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
         return;
     }
-    Guarded([&] { rs->prior(); });
+    Guard([&] { rs->prior(); });
     syncCurrent();
 }
 
@@ -560,7 +561,7 @@ void DBGrid::pageKey(int direction) {
 void DBGrid::insertKey() {
     if (!canEdit()) return;
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->insert(); });
+    Guard([&] { rs->insert(); });
 }
 
 void DBGrid::deleteKey() {
@@ -568,7 +569,7 @@ void DBGrid::deleteKey() {
     if (confirmDelete_ && !Confirm(kDeleteRecordQuestion)) return;
     if (editor_) closeCellEditor(false);
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->remove(); });
+    Guard([&] { rs->remove(); });
 }
 
 void DBGrid::escapeKey() {
@@ -585,7 +586,7 @@ void DBGrid::escapeKey() {
     }
     if (link_.editing()) {
         data::RecordSet* rs = dataSet();
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
     }
 }
 
@@ -633,7 +634,7 @@ bool DBGrid::gridKey(QKeyEvent* key) {
             if (mods & Qt::ControlModifier) {
                 if (!link_.active()) return true;
                 data::RecordSet* rs = dataSet();
-                Guarded([&] { home ? rs->first() : rs->last(); });
+                Guard([&] { home ? rs->first() : rs->last(); });
                 syncCurrent();
             } else {
                 setSelectedIndex(home ? 0 : columnCount() - 1);
@@ -681,7 +682,7 @@ void DBGrid::mousePressEvent(QMouseEvent* event) {
     if (target.isValid() && hasRows() && target.row() != currentRow()) {
         data::RecordSet* rs = dataSet();
         const int row = target.row();
-        Guarded([&] { rs->moveTo(row + 1); });
+        Guard([&] { rs->moveTo(row + 1); });
         syncCurrent();
         if (currentRow() != row) {
             event->accept();
