@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/control_layout.h"
 #include "app/key_char.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
@@ -33,22 +34,6 @@ const char* const kApplicationTitleUtf8 = "Cadastro de Homeopáticos";
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
-    auto* label = new QLabel(Text(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(x, y + 3, w, 18);
-    return label;
-}
-
-template <class Control>
-Control* Place(Control* control, const char* name, int x, int y, int w, int h = 22) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
-
 QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = Place(new QPushButton(Text(caption), parent), name, x, 8, 100, 28);
     button->setFocusPolicy(Qt::ClickFocus);  // none of the command buttons is a tab stop
@@ -67,11 +52,24 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     buildRecordPanel();
     buildPotencyGrids();
+    buildSearchPanels();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
+    wireSearchHandlers();
     new widgets::CancelButtons(this);
-    widgets::SetCancel(BotFecharComp, true);
+    LockRegistry();
+}
+
+void TFormCadCaps::LockRegistry() {
+    // Nothing of the record panel can be reached before the user is
+    // identified, whatever stops the activation on the way.
+    PainelComponentes->hide();
+    DBNavigator1->setEnabled(false);
+    DBEdit1->setEnabled(false);
+    DisableCommandButtons();
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(BotFecharComp, false);
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
@@ -130,15 +128,6 @@ void TFormCadCaps::buildRecordPanel() {
 
     LabelCaixa = MakeLabel(p, "LabelCaixa", "Caixa/Gaveta", kLabelX, 218, 110);
     DBEdit4 = Place(new widgets::DBEdit(p), "DBEdit4", kEditX, 218, 160);
-
-    // Name search box: shown by the search command at its own place.
-    Panel9 = Place(new QFrame(p), "Panel9", 81, 73, 641, 98);
-    Panel9->setFrameShape(QFrame::Panel);
-    Panel9->setAutoFillBackground(true);
-    Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
-    NomeComponente = Place(new QLineEdit(Panel9), "NomeComponente", 12, 44, 610, 26);
-    NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
-    Panel9->hide();
 }
 
 void TFormCadCaps::buildPotencyGrids() {
@@ -301,6 +290,8 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     dm->SetView(this);
     for (const data::PotencyScale& scale : data::kPotencyScales)
         PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
+    GradeCompNomes->setDataSource(&dm->DS_CompNome);
+    GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
@@ -364,6 +355,17 @@ void TFormCadCaps::fillUnitLists() {
 }
 
 void TFormCadCaps::FormActivate() {
+    try {
+        runActivation();
+    } catch (...) {
+        // The sequence stops at the failing step; the registry stays locked
+        // (step 2 has shown the record panel by then).
+        LockRegistry();
+        throw;
+    }
+}
+
+void TFormCadCaps::runActivation() {
     dm_->Componentes.open();
     applyScreenColour();
     PainelComponentes->show();

@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "app/overlay_panel.h"
 #include "config/settings.h"
 #include "data/registry_view.h"
 
@@ -16,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace data {
+class RecordSet;
 class TDM;
 class TDM2;
 enum class Scale;
@@ -43,6 +46,9 @@ public:
     void SetDataModules(data::TDM* dm, data::TDM2* dm2);
 
     void FormActivate();
+    // The state before identification: record panel hidden, navigator,
+    // description and command buttons disabled, "Cancela" the cancel button.
+    void LockRegistry();
     void FormClose();
     void BotFecharCompClick();
     void DBNavigator1Enter();
@@ -140,10 +146,37 @@ public:
     // The grid of a potency scale.
     widgets::DBGrid* PotencyGrid(data::Scale scale) const;
 
-    // Name search box (hidden overlay).
+    // ---- Name and synonym search (search_panel.cpp) ----
+    void BotPesqcompClick();
+    bool NomeComponenteKeyPress(char key);
+    void SearchComponentByName();
+    void AceitaCompClick();
+    bool GradeCompNomesKeyPress(char key);
+    void AbandonaPesqCompClick();
+    void BitBtn10Click();
+    void BitBtn11Click();
+    // Search box: its text survives between searches.
     QFrame* Panel9;
     QLabel* Label41;
     QLineEdit* NomeComponente;
+    // Name pick list over CompNome.
+    QFrame* PainelPesqComp;
+    QLabel* Panel35;
+    QLabel* Label173;
+    widgets::DBGrid* GradeCompNomes;
+    QPushButton* AceitaComp;
+    QPushButton* AbandonaPesqComp;
+    // Synonym pick list over SinoNome.
+    QFrame* PainelPesqSino;
+    QLabel* Panel11;
+    QLabel* Label17;
+    widgets::DBGrid* GradeSinoNomes;
+    QPushButton* BitBtn10;
+    QPushButton* BitBtn11;
+    std::optional<OverlayPanel> searchBox_, nameList_, synonymList_;
+    void buildSearchPanels();
+    void wireSearchHandlers();
+    // ---- end of the search ----
 
     // The identification panel.
     QFrame* PainelLogin;
@@ -173,6 +206,10 @@ private:
     void showValidityControls();
     void checkAdjustmentFactor();
     void fillUnitLists();
+    void runActivation();
+    // The select and the mark of the user's workstation row; a refusal of
+    // the server raises.
+    std::string claimStation(data::RecordSet& stations);
 
     config::Settings settings_;
     data::TDM* dm_ = nullptr;

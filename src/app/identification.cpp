@@ -9,6 +9,7 @@
 #include "app/key_char.h"
 #include "data/tdm.h"
 #include "login/credential.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/regional.h"
 #include "platform/text.h"
@@ -114,9 +115,27 @@ void TFormCadCaps::IdentifyUser() {
 
 std::string TFormCadCaps::ClaimWorkstation() {
     workstationCode.clear();
-    std::string result;
     EditNome->setText(widgets::FromLatin1(currentUserName));
     data::RecordSet& stations = dm_->Estacoes;
+    std::string result;
+    try {
+        result = claimStation(stations);
+    } catch (const std::exception& e) {
+        // The server refused the select or the mark: the workstation is not
+        // ours, and the user learns why before the failed claim's message.
+        workstationCode.clear();
+        result.clear();
+        platform::ShowErrorMessage(e.what());
+        platform::ShowMessage(NoWorkstationMessage(currentUserName));
+    }
+    try {
+        stations.close();  // a refused mark is dropped with the record set
+    } catch (const std::exception&) {
+    }
+    return result;
+}
+
+std::string TFormCadCaps::claimStation(data::RecordSet& stations) {
     const std::string user = platform::UpperAscii(currentUserName);
     // The name travels as a parameter: a name with an apostrophe still works
     // and no typed text becomes part of the statement.
@@ -127,20 +146,24 @@ std::string TFormCadCaps::ClaimWorkstation() {
                  {user});
     if (stations.recordCount() == 0 || platform::UpperAscii(stations.fieldByName("USUARIO").asString()) != user) {
         platform::ShowMessage(NoWorkstationMessage(currentUserName));
-    } else {
-        workstationCode = stations.fieldByName("ESTACAO").asString().substr(0, 2);
-        result = stations.fieldByName("DATBASNAM").asString();
-        setWindowTitle(widgets::FromLatin1(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
-                                           currentUserName + "\"" + platform::Latin1("   Estação: ") +
-                                           workstationCode));
-        stations.edit();
-        stations.fieldByName("EMUSO").setAsString("S");
-        stations.fieldByName("ATCAIXA").setAsString(ActivityStamp());
-        stations.post();
-        stations.applyUpdates(-1);
+        return {};
     }
-    stations.close();
-    return result;
+    const std::string code = stations.fieldByName("ESTACAO").asString().substr(0, 2);
+    const std::string databaseName = stations.fieldByName("DATBASNAM").asString();
+    stations.edit();
+    stations.fieldByName("EMUSO").setAsString("S");
+    stations.fieldByName("ATCAIXA").setAsString(ActivityStamp());
+    stations.post();
+    // A mark the server refused is no claim: the row is not in use by us.
+    if (stations.applyUpdates(-1) > 0) {
+        const std::vector<std::string>& errors = stations.applyErrors();
+        throw platform::EDatabaseError(errors.empty() ? std::string() : errors.front());
+    }
+    workstationCode = code;
+    // The caption names the workstation only once the mark is stored.
+    setWindowTitle(widgets::FromLatin1(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
+                                       currentUserName + "\"" + platform::Latin1("   Estação: ") + workstationCode));
+    return databaseName;
 }
 
 bool TFormCadCaps::EditNomeKeyPress(char key) {

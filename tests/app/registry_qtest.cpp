@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/program.h"
+#include "data/tdm.h"
 #include "running_program.h"
 #include "login/credential.h"
 #include "platform/account.h"
@@ -50,6 +52,23 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
 
+// Clicks the window where a control of the record panel lies, as a user
+// would: the click reaches whatever is shown there.
+void ClickAt(app::TFormCadCaps& f, QWidget* control) {
+    QTest::mouseClick(&f, Qt::LeftButton, {}, control->mapTo(&f, control->rect().center()));
+}
+
+// The state before identification (and after any failed activation).
+void VerifyLocked(app::TFormCadCaps& f) {
+    QVERIFY(!f.PainelComponentes->isVisible());
+    QVERIFY(!f.DBNavigator1->isEnabled());
+    QVERIFY(!f.DBEdit1->isEnabled());
+    for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(IsCancel(f.BotCancSenha));
+    QVERIFY(!IsCancel(f.BotFecharComp));
+}
+
 
 }  // namespace
 
@@ -70,6 +89,10 @@ private slots:
     void noWorkstationClosesTheWindow();
     void emptyDatabaseNameClaimsThenCloses();
     void enterMovesFromNameToPasswordAndIdentifies();
+    void failedActivationKeepsTheRegistryLocked_data();
+    void failedActivationKeepsTheRegistryLocked();
+    void refusedClaimEndsAsAFailedClaim_data();
+    void refusedClaimEndsAsAFailedClaim();
 };
 
 namespace {
@@ -295,6 +318,83 @@ void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
     QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
     QVERIFY(s.messages.shown.empty());
     QVERIFY(f.PainelComponentes->isVisible());
+}
+
+void RegistryWindowTest::failedActivationKeepsTheRegistryLocked_data() {
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("components unreadable") << "alter table COMPONEN drop DOSAGEMMIN" << "DOSAGEMMIN";
+    QTest::newRow("no COTDOLAR table") << "drop table COTDOLAR" << "COTDOLAR";
+    QTest::newRow("no UNIDADES table") << "drop table UNIDADES" << "UNIDADES";
+}
+
+void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
+    QFETCH(QString, breakage);
+    QFETCH(QString, error);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    inst.execute(widgets::ToLatin1(breakage));
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QTRY_COMPARE(s.messages.shown.size(), size_t(1));
+    QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);
+    QVERIFY2(QString::fromLatin1(s.messages.shown[0].text.c_str()).contains(error), s.messages.shown[0].text.c_str());
+    QVERIFY(f.isVisible());
+    VerifyLocked(f);
+    if (QTest::currentTestFailed()) return;
+    // What a user tries on the window reaches nothing of the registry: the
+    // navigator's insert and edit buttons, the description, "&Fechar".
+    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Insert));
+    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Edit));
+    ClickAt(f, f.DBEdit1);
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &f, "xyz");
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    ClickAt(f, f.BotFecharComp);
+    QCoreApplication::processEvents();
+    QVERIFY(f.isVisible());
+    VerifyLocked(f);
+    QCOMPARE(s.messages.shown.size(), size_t(1));
+    if (s.program.dm->Componentes.active())
+        QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
+    QCOMPARE(inst.count("select CODIGO from COMPONEN"), 2);
+}
+
+void RegistryWindowTest::refusedClaimEndsAsAFailedClaim_data() {
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("reason");
+    // A trigger that raises refuses the mark with the exception's message.
+    QTest::newRow("trigger exception") << "create trigger ESTACOES_RECUSA for ESTACOES before update as begin "
+                                          "exception ESTACAO_BLOQUEADA; end"
+                                       << "Estacao bloqueada pelo suporte";
+    // New values that break a rule of the table: the server names it.
+    QTest::newRow("check constraint") << "alter table ESTACOES add constraint CK_EMUSO check (EMUSO <> 'S')"
+                                      << "CK_EMUSO";
+    // The select itself fails.
+    QTest::newRow("unreadable table") << "alter table ESTACOES drop CAMINHOOM" << "CAMINHOOM";
+}
+
+void RegistryWindowTest::refusedClaimEndsAsAFailedClaim() {
+    QFETCH(QString, refusal);
+    QFETCH(QString, reason);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    inst.execute("create exception ESTACAO_BLOQUEADA 'Estacao bloqueada pelo suporte'");
+    inst.execute(widgets::ToLatin1(refusal));
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.logIn("MARIA", "1234");
+    QTRY_VERIFY(!f.isVisible());
+    const std::vector<platform::MessageRecorder::Entry>& shown = s.messages.shown;
+    QCOMPARE(shown.size(), size_t(3));
+    // The server's reason first, then the failed claim's two messages.
+    QCOMPARE(shown[0].kind, platform::MessageKind::Error);
+    QVERIFY2(QString::fromLatin1(shown[0].text.c_str()).contains(reason), shown[0].text.c_str());
+    QVERIFY(shown[1].text.starts_with(
+        platform::Latin1("Não foi possível selecionar uma área de trabalho para o usuário \"MARIA\". ")));
+    QCOMPARE(shown[2].text, platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA"));
+    QVERIFY(!f.windowTitle().contains(Q("Estação")));
+    QVERIFY(f.workstationCode.empty());
+    QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("N"));
 }
 
 QTEST_MAIN(RegistryWindowTest)

@@ -208,6 +208,35 @@ TEST_F(ComponentRules, DeletingTheLastComponentLeavesEverythingEmpty) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ComponentRules, LongComponentCodesLoadMoveAndDeleteWithoutErrors) {
+    // SINONIMO.CODIGO holds 13 characters, COMPONEN.CODIGO 20: the synonyms
+    // of a longer code are none, its lots are found.
+    for (const std::string code : {"12345678901234", "12345678901234567890"}) {
+        exec("delete from COMPONEN");
+        exec("delete from HCH");
+        component(code.c_str(), "Aconitum");  // first in description order
+        component("000001", "Belladonna");
+        exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Bela dama', '000001', 'HOM')");
+        exec("insert into HCH (CODIGO, DINAMIZACAO) values (?, 6)", {code});
+        data::RecordSet& c = dm.Componentes;
+        c.open();  // the scroll rules run for the long code first
+        EXPECT_EQ(c.fieldByName("CODIGO").asString(), code);
+        EXPECT_EQ(dm.Sinonimos.recordCount(), 0) << code;
+        EXPECT_EQ(dm.CDS_HCH.recordCount(), 1) << code;
+        c.next();
+        EXPECT_EQ(dm.Sinonimos.recordCount(), 1) << code;
+        c.first();
+        EXPECT_EQ(dm.CDS_HCH.recordCount(), 1) << code;
+        c.remove();
+        EXPECT_EQ(count("select count(*) from COMPONEN"), 1) << code;
+        EXPECT_EQ(count("select count(*) from SINONIMO"), 1) << code;
+        EXPECT_EQ(c.fieldByName("CODIGO").asString(), "000001");
+        EXPECT_TRUE(messages.shown.empty()) << code;
+        c.close();
+        exec("delete from SINONIMO");
+    }
+}
+
 TEST_F(ComponentRules, MovingReloadsSynonymsAndLots) {
     component("000001", "Arnica");
     component("000002", "Belladonna");

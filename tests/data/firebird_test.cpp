@@ -204,6 +204,52 @@ TEST_P(FirebirdTest, BoundTextWithApostropheFindsItsRow) {
     EXPECT_EQ(row[1], Value(name));
 }
 
+TEST_P(FirebirdTest, ComparedTextWiderThanItsColumnMatchesNothing) {
+    fb::Attachment att = attach();
+    att.executeImmediate("CREATE TABLE SHORT_CODES (CODE VARCHAR(13), FIXED CHAR(13), NAME VARCHAR(20))");
+    const std::string thirteen = "1234567890123";
+    att.execute("INSERT INTO SHORT_CODES VALUES (?, ?, ?)", {thirteen, thirteen, std::string("thirteen")});
+    const std::string fourteen = thirteen + "4", twenty = thirteen + "4567890";
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::string value;
+        int64_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"a value that fits", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE = ?", thirteen, 1},
+        {"blanks past the width", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE = ?", thirteen + "   ", 1},
+        {"14 characters", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE = ?", fourteen, 0},
+        {"20 characters", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE = ?", twenty, 0},
+        {"fixed-width column", "SELECT COUNT(*) FROM SHORT_CODES WHERE FIXED = ?", fourteen, 0},
+        {"pattern", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE LIKE ?", fourteen + "%", 0},
+        {"beginning", "SELECT COUNT(*) FROM SHORT_CODES WHERE CODE STARTING WITH ?", fourteen, 0},
+        {"upper-cased column", "SELECT COUNT(*) FROM SHORT_CODES WHERE UPPER(CODE) = ?", fourteen, 0},
+    };
+    for (const Case& c : cases) {
+        // A select that can match nothing gives no row at all, not a count.
+        const std::vector<Value> row = SelectRow(att, c.sql, {c.value});
+        EXPECT_EQ(row.empty() ? int64_t{0} : std::get<int64_t>(row[0]), c.rows) << c.name;
+    }
+    // A delete by a code too wide for the column deletes nothing.
+    EXPECT_EQ(att.execute("DELETE FROM SHORT_CODES WHERE CODE = ?", {fourteen}), 0u);
+    EXPECT_EQ(SelectRow(att, "SELECT COUNT(*) FROM SHORT_CODES"), std::vector<Value>{int64_t{1}});
+    // A value to be stored is still refused: storing it would cut it.
+    const std::vector<std::pair<std::string, std::vector<Value>>> stores = {
+        {"INSERT INTO SHORT_CODES (CODE) VALUES (?)", {fourteen}},
+        {"UPDATE SHORT_CODES SET CODE = ? WHERE NAME = ?", {fourteen, std::string("thirteen")}},
+    };
+    for (const auto& [sql, params] : stores) {
+        try {
+            att.execute(sql, params);
+            ADD_FAILURE() << "stored a value wider than its column: " << sql;
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.hasCode(isc_string_truncation)) << e.what();
+        }
+    }
+    EXPECT_EQ(SelectRow(att, "SELECT CODE FROM SHORT_CODES"), std::vector<Value>{thirteen});
+}
+
 TEST_P(FirebirdTest, ChangesReportTheRowsTheyAffected) {
     fb::Attachment att = attach();
     att.executeImmediate("CREATE TABLE COUNTED (ID INTEGER, GRP VARCHAR(3))");

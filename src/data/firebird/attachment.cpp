@@ -65,6 +65,7 @@ Attachment Attachment::attach(Library& lib, const std::string& database, const A
     AddCredentials(dpb, params);
     Firebird::IAttachment* handle =
         lib.provider()->attachDatabase(status.get(), database.c_str(), dpb.length(), dpb.data());
+    detail::RestoreTerminationSignals();
     status.check();
     Attachment attachment(&lib, handle);
     attachment.dialect_ = params.dialect;
@@ -81,6 +82,7 @@ Attachment Attachment::create(Library& lib, const std::string& database, const A
     if (!params.forcedWrites) dpb.integer(isc_dpb_force_write, 0);
     Firebird::IAttachment* handle =
         lib.provider()->createDatabase(status.get(), database.c_str(), dpb.length(), dpb.data());
+    detail::RestoreTerminationSignals();
     status.check();
     Attachment attachment(&lib, handle);
     attachment.dialect_ = params.dialect;

@@ -161,7 +161,11 @@ struct Column {
 // (0-based) and converted to the parameter's type: text, integers, exact
 // decimals, doubles, dates, timestamps, text into blobs; a null keeps the
 // type. After open(), fetch() moves through the rows; the accessors read the
-// current row without copying more than asked.
+// current row without copying more than asked. In a select or a delete,
+// whose parameters are only compared with columns, a text wider than its
+// parameter's column equals nothing: the select gives no row and the delete
+// changes none, where the server would refuse the value. Elsewhere (an
+// insert, an update) the server's refusal stands: the value would be cut.
 class Statement {
 public:
     Statement(Transaction& tx, const std::string& sql);

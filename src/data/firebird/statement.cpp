@@ -125,6 +125,22 @@ void WriteValue(unsigned char* at, const Value& value) {
     std::visit(Visitor{at}, value);
 }
 
+// Statements whose parameters can only be compared with columns (a select's
+// or a delete's conditions): no bound value of theirs is ever stored.
+bool ComparesOnly(unsigned statementType) {
+    return statementType == isc_info_sql_stmt_select || statementType == isc_info_sql_stmt_select_for_upd ||
+           statementType == isc_info_sql_stmt_delete;
+}
+
+// A text longer than the text parameter it is bound to can hold. Blanks at
+// its end do not count: the server drops them without complaint.
+bool WiderThan(const Value& value, const Slot& parameter) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (!text || (parameter.type != SQL_TEXT && parameter.type != SQL_VARYING)) return false;
+    const size_t significant = text->find_last_not_of(' ') + 1;  // npos + 1 == 0: all blanks
+    return significant > parameter.length;
+}
+
 }  // namespace
 
 struct Statement::Impl {
@@ -134,6 +150,7 @@ struct Statement::Impl {
     IMessageMetadata* input = nullptr;       // as the bound values travel
     IMessageMetadata* output = nullptr;
     Firebird::IResultSet* cursor = nullptr;
+    unsigned type = 0;  // isc_info_sql_stmt_*
     std::vector<Slot> parameters;
     std::vector<Value> values;
     std::vector<unsigned char> inputBuffer;
@@ -213,6 +230,17 @@ struct Statement::Impl {
         }
     }
 
+    // A compared value wider than its column equals none of the column's
+    // values, so the statement can match no row. The server would refuse to
+    // convert it instead ("string right truncation"): a code of 14
+    // characters looked up in a column of 13 is simply not there.
+    bool matchesNothing() const {
+        if (!ComparesOnly(type)) return false;
+        for (size_t i = 0; i < parameters.size(); ++i)
+            if (WiderThan(values[i], parameters[i])) return true;
+        return false;
+    }
+
     const Slot& slotFor(size_t col) const {
         if (col >= outputSlots.size())
             throw Error("Firebird: coluna " + std::to_string(col) + " inexistente (a consulta tem " +
@@ -251,6 +279,8 @@ Statement::Statement(Transaction& tx, const std::string& sql) : impl_(std::make_
     impl_->statement = att.handle()->prepare(status.get(), tx.handle(), static_cast<unsigned>(sql.size()),
                                              sql.data(), static_cast<unsigned>(att.dialect()),
                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    status.check();
+    impl_->type = impl_->statement->getType(status.get());
     status.check();
     impl_->inputShape = impl_->statement->getInputMetadata(status.get());
     status.check();
@@ -308,6 +338,7 @@ void Statement::bindAll(const std::vector<Value>& values) {
 uint64_t Statement::execute() {
     impl_->closeCursor();
     impl_->requireActive(*tx_);
+    if (impl_->matchesNothing()) return 0;
     detail::Status status(impl_->lib->master());
     impl_->buildInput(status);
     // Statements that give back one row (EXECUTE PROCEDURE, RETURNING) leave
@@ -326,6 +357,7 @@ uint64_t Statement::execute() {
 void Statement::open() {
     impl_->closeCursor();
     impl_->requireActive(*tx_);
+    if (impl_->matchesNothing()) return;  // no cursor: the first fetch ends
     detail::Status status(impl_->lib->master());
     impl_->buildInput(status);
     impl_->cursor = impl_->statement->openCursor(status.get(), tx_->handle(), impl_->input,

@@ -34,6 +34,10 @@ private:
 // may be touched, only forgotten.
 bool ProvidersShutDown() noexcept;
 
+// Gives SIGINT and SIGTERM back their default action after the client
+// library took them (it does so on the first attachment of the process).
+void RestoreTerminationSignals() noexcept;
+
 // Drops a reference without any call once the providers are gone.
 template <class Interface>
 void ReleaseQuietly(Interface*& handle) noexcept {

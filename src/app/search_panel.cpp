@@ -1,0 +1,215 @@
+// The search by the beginning of a name: the search box, the name pick list
+// and the synonym pick list, three overlay panels of the record panel.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/control_layout.h"
+#include "app/form_cadcaps.h"
+#include "app/key_char.h"
+#include "data/name_search.h"
+#include "data/names.h"
+#include "data/tdm.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "widgets/dbgrid.h"
+#include "widgets/guard.h"
+#include "widgets/latin1.h"
+
+namespace app {
+namespace {
+
+widgets::DBGrid* PickGrid(QWidget* parent, const char* name, int x, int y, int w, int h,
+                          std::vector<widgets::GridColumn> columns) {
+    auto* grid = Place(new widgets::DBGrid(parent), name, x, y, w, h);
+    grid->setColumns(std::move(columns));
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    return grid;
+}
+
+constexpr const char* kPickListHint = "Tecle  ENTER  para confirmar ou   ESC   para cancelar";
+
+}  // namespace
+
+void TFormCadCaps::buildSearchPanels() {
+    QWidget* p = PainelComponentes;
+
+    Panel9 = OverlayFrame(p, "Panel9");
+    Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
+    NomeComponente = Place(new QLineEdit(Panel9), "NomeComponente", 12, 44, 610, 26);
+    NomeComponente->setMaxLength(70);
+    NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
+    searchBox_.emplace(*this, Panel9, QRect(81, 73, 641, 98));
+
+    PainelPesqComp = OverlayFrame(p, "PainelPesqComp");
+    Panel35 = PanelTitle(PainelPesqComp, "Panel35", "Opções mais próximas", 548);
+    GradeCompNomes = PickGrid(PainelPesqComp, "GradeCompNomes", 8, 32, 532, 360,
+                              {{"CODIGO", "CODIGO", Qt::AlignLeft | Qt::AlignVCenter, {}, 70},
+                               {"COMPONENTE", "COMPONENTE", Qt::AlignLeft | Qt::AlignVCenter, {}, 300},
+                               {"GRUPO", "GRUPO", Qt::AlignLeft | Qt::AlignVCenter, {}, 60},
+                               {"UNID", "UNID", Qt::AlignLeft | Qt::AlignVCenter, {}, 60}});
+    Label173 = MakeLabel(PainelPesqComp, "Label173", kPickListHint, 8, 398, 532);
+    AceitaComp = Place(new QPushButton(QStringLiteral("Enter"), PainelPesqComp), "AceitaComp", 170, 426, 90, 28);
+    AbandonaPesqComp =
+        Place(new QPushButton(QStringLiteral("Esc"), PainelPesqComp), "AbandonaPesqComp", 288, 426, 90, 28);
+    nameList_.emplace(*this, PainelPesqComp, QRect(13, 72, 548, 464), AbandonaPesqComp);
+
+    PainelPesqSino = OverlayFrame(p, "PainelPesqSino");
+    Panel11 = PanelTitle(PainelPesqSino, "Panel11", "Sinônimos mais próximos", 366);
+    GradeSinoNomes = PickGrid(PainelPesqSino, "GradeSinoNomes", 8, 32, 350, 218,
+                              {{"APELIDO", platform::Latin1("Sinônimo"), Qt::AlignLeft | Qt::AlignVCenter, {}, 320}});
+    Label17 = MakeLabel(PainelPesqSino, "Label17", kPickListHint, 8, 254, 350);
+    BitBtn10 = Place(new QPushButton(QStringLiteral("Enter"), PainelPesqSino), "BitBtn10", 80, 284, 90, 28);
+    BitBtn11 = Place(new QPushButton(QStringLiteral("Esc"), PainelPesqSino), "BitBtn11", 196, 284, 90, 28);
+    synonymList_.emplace(*this, PainelPesqSino, QRect(107, 80, 366, 321), BitBtn11);
+}
+
+void TFormCadCaps::wireSearchHandlers() {
+    const auto click = [this](QPushButton* button, void (TFormCadCaps::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { widgets::Guard([this, handler] { (this->*handler)(); }); });
+    };
+    click(BotPesqcomp, &TFormCadCaps::BotPesqcompClick);
+    click(AceitaComp, &TFormCadCaps::AceitaCompClick);
+    click(AbandonaPesqComp, &TFormCadCaps::AbandonaPesqCompClick);
+    click(BitBtn10, &TFormCadCaps::BitBtn10Click);
+    click(BitBtn11, &TFormCadCaps::BitBtn11Click);
+    onKey(NomeComponente, [this](char k) { return NomeComponenteKeyPress(k); });
+    const auto gridKeys = [](widgets::DBGrid* grid, KeyHandler handler) {
+        grid->setKeyPressHook([handler](QKeyEvent& key) {
+            const char c = KeyChar(key);
+            bool discard = false;
+            if (c) widgets::Guard([&] { discard = handler(c); });
+            return discard;
+        });
+    };
+    gridKeys(GradeCompNomes, [this](char k) { return GradeCompNomesKeyPress(k); });
+    // BitBtn10 is the list's default button: Enter in the list presses it.
+    gridKeys(GradeSinoNomes, [this](char k) {
+        if (k != 13) return false;
+        BitBtn10->click();
+        return true;
+    });
+}
+
+void TFormCadCaps::BotPesqcompClick() {
+    // Escape is the box's own while it is open.
+    OverlayPanel::TakeCancelRole(BotFecharComp);
+    searchBox_->Open();
+    NomeComponente->setEnabled(true);
+    if (NomeComponente->isVisible() && NomeComponente->isEnabled()) NomeComponente->setFocus();
+}
+
+bool TFormCadCaps::NomeComponenteKeyPress(char key) {
+    if (key == 13) {
+        if (!NomeComponente->text().isEmpty()) {
+            SearchComponentByName();
+            return true;
+        }
+        EnableCommandButtons();
+        BotPesqcomp->setFocus();
+        searchBox_->Hide();
+        OverlayPanel::GiveCancelRole(BotFecharComp);
+        return true;
+    }
+    if (key == 27) {
+        searchBox_->Hide();
+        OverlayPanel::GiveCancelRole(BotFecharComp);
+        EnableCommandButtons();
+        BotPesqcomp->setFocus();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Moves the registry to the component of exactly this code; stays put when
+// it is not among the registry's rows.
+void PositionOn(data::RecordSet& componentes, const std::string& code) { componentes.locate("CODIGO", code); }
+
+}  // namespace
+
+void TFormCadCaps::SearchComponentByName() {
+    const std::string text = data::NormalizeComponentName(widgets::ToLatin1(NomeComponente->text()));
+    NomeComponente->setText(widgets::FromLatin1(text));
+    const auto foundEnding = [this] {
+        EnableCommandButtons();
+        BotPesqcomp->setEnabled(true);
+        BotPesqcomp->setFocus();
+        nameList_->Hide();
+        searchBox_->Hide();
+    };
+    // One row: straight to its component; several: the pick list.
+    const auto answered = [&](data::RecordSet& rows, OverlayPanel& list, QWidget* grid) {
+        if (rows.recordCount() == 1) {
+            PositionOn(dm_->Componentes, rows.fieldByName("CODIGO").asString());
+            foundEnding();
+            return true;
+        }
+        if (rows.recordCount() >= 2) {
+            list.Show();
+            grid->setFocus();
+            searchBox_->Hide();
+            return true;
+        }
+        return false;
+    };
+    data::RecordSet& names = dm_->CompNome;
+    data::OpenComponentNameSearch(names, text);
+    if (answered(names, *nameList_, GradeCompNomes)) return;
+    data::RecordSet& synonyms = dm_->SinoNome;
+    data::OpenSynonymSearch(synonyms, text);
+    if (answered(synonyms, *synonymList_, GradeSinoNomes)) return;
+    synonyms.close();
+    names.close();
+    platform::ShowMessage(platform::Latin1("Não foi encontrado nenhum componente com a descrição iniciada por ") +
+                          "\"" + text + "\".");
+    EnableCommandButtons();
+}
+
+void TFormCadCaps::AceitaCompClick() {
+    PositionOn(dm_->Componentes, dm_->CompNome.fieldByName("CODIGO").asString());
+    nameList_->Hide();
+    dm_->CompNome.close();
+    EnableCommandButtons();
+    BotPesqcomp->setFocus();
+}
+
+void TFormCadCaps::AbandonaPesqCompClick() {
+    nameList_->Hide();
+    dm_->CompNome.close();
+    EnableCommandButtons();
+    BotPesqcomp->setFocus();
+}
+
+bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
+    if (key == 13) {
+        AceitaCompClick();
+        return true;
+    }
+    if (key == 27) {
+        AbandonaPesqCompClick();
+        return true;
+    }
+    return false;
+}
+
+void TFormCadCaps::BitBtn10Click() {
+    PositionOn(dm_->Componentes, dm_->SinoNome.fieldByName("CODIGO").asString());
+    EnableCommandButtons();
+    BotPesqcomp->setFocus();
+    synonymList_->Hide();
+    searchBox_->Hide();
+}
+
+void TFormCadCaps::BitBtn11Click() {
+    EnableCommandButtons();
+    BotPesqcomp->setFocus();
+    synonymList_->Hide();
+    searchBox_->Hide();
+}
+
+}  // namespace app
