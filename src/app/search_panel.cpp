@@ -103,7 +103,7 @@ void TFormCadCaps::BotPesqcompClick() {
 }
 
 bool TFormCadCaps::NomeComponenteKeyPress(char key) {
-    if (key == 13) {
+    if (key == kEnterChar) {
         if (!NomeComponente->text().isEmpty()) {
             SearchComponentByName();
             return true;
@@ -186,7 +186,7 @@ void TFormCadCaps::AbandonaPesqCompClick() {
 }
 
 bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
-    if (key == 13) {
+    if (key == kEnterChar) {
         AceitaCompClick();
         return true;
     }
