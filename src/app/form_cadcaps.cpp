@@ -53,10 +53,12 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildRecordPanel();
     buildPotencyGrids();
     buildSearchPanels();
+    buildSynonymsPanel();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
     wireSearchHandlers();
+    wireSynonymsHandlers();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -292,6 +294,7 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
         PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
     GradeCompNomes->setDataSource(&dm->DS_CompNome);
     GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
+    GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {

@@ -178,6 +178,24 @@ public:
     void wireSearchHandlers();
     // ---- end of the search ----
 
+    // ---- Synonyms editor (synonyms_panel.cpp) ----
+    void botsinonimosClick();
+    bool GradeSinonimosKeyPress(char key);
+    void CheckAndSaveSynonym();
+    void BotFechSinonClick();
+    QFrame* PainelSinonimos;
+    QLabel* Panel22;
+    QLabel* Label302;
+    QLabel* Label303;
+    QLabel* Label304;
+    QLabel* Label305;
+    widgets::DBGrid* GradeSinonimos;
+    QPushButton* BotFechSinon;
+    std::optional<OverlayPanel> synonymsEditor_;
+    void buildSynonymsPanel();
+    void wireSynonymsHandlers();
+    // ---- end of the synonyms editor ----
+
     // The identification panel.
     QFrame* PainelLogin;
     QLabel* Panel48;

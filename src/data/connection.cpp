@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "data/call_watchdog.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -52,6 +53,12 @@ std::vector<std::string> ClientLibraryCandidates(const std::string& vendorLib) {
     return {prefix + file};
 }
 
+std::string ServerUnreachableMessage(const std::string& host, const std::string& serverText) {
+    return platform::Latin1("Não foi possível comunicar com o servidor") + (host.empty() ? "" : " " + host) + ".\r" +
+           platform::Latin1("Verifique a rede e tente de novo: o programa volta a se conectar na próxima operação.") +
+           "\r\r" + "Erro: " + serverText;
+}
+
 void PrepareEmbeddedEngine() {
     // Root shares the default lock folder with the server; anyone else needs
     // a folder of his own or the embedded engine cannot open a file.
@@ -73,14 +80,73 @@ void Connection::open() {
     attach.password = params_.password;
     attach.role = params_.roleName;
     attach.dialect = params_.sqlDialect;
+    attach.connectTimeoutSeconds = static_cast<int>(bounds_.attach.count());
     attachment_ = fb::Attachment::attach(library, FirebirdDatabaseFor(params_.database), attach);
 }
 
 void Connection::close() {
+    if (!attachment_.attached()) return;
+    // Even a detach waits on the server: watched like any other call.
+    CallWatch watch(attachment_.callAbort(), bounds_.call);
     try {
         attachment_.detach();
     } catch (...) {
     }
+}
+
+std::string Connection::host() const {
+    bool embedded = true;
+    std::string database;
+    try {
+        database = FirebirdDatabaseFor(params_.database, &embedded);
+    } catch (const std::exception&) {
+    }
+    return embedded ? std::string() : database.substr(0, database.find(':'));
+}
+
+void Connection::use(const std::function<void(fb::Attachment&)>& work) {
+    if (depth_ > 0) {
+        // Inside another use of this connection: that one watches the call
+        // and handles a loss.
+        work(attachment_);
+        return;
+    }
+    struct Depth {
+        Connection& c;
+        explicit Depth(Connection& connection) : c(connection) { ++c.depth_; }
+        ~Depth() {
+            --c.depth_;
+            c.watch_ = nullptr;
+        }
+    } depth(*this);
+    bool aborted = false;
+    try {
+        open();
+        CallWatch watch(attachment_.callAbort(), bounds_.call);
+        watch_ = &watch;
+        try {
+            work(attachment_);
+        } catch (...) {
+            aborted = watch.fired();
+            watch_ = nullptr;
+            throw;
+        }
+    } catch (const fb::Error& error) {
+        if (!error.isConnectionLost() && !aborted) throw;
+        // The attachment is of no more use; the next use attaches again.
+        // Record sets keep their rows and their pending changes.
+        attachment_.abandon();
+        std::string text = error.what();
+        if (aborted)
+            text = platform::Latin1("o servidor não respondeu em ") +
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bounds_.call).count()) +
+                   " segundos.\r" + text;
+        throw ServerUnreachable(ServerUnreachableMessage(host(), text));
+    }
+}
+
+void Connection::progress() noexcept {
+    if (watch_) watch_->progress();
 }
 
 fb::Attachment& Connection::attachment() {
@@ -98,7 +164,8 @@ void Connection::release() noexcept {
 uint64_t Connection::executeDirect(const std::string& sql, const std::vector<fb::Value>& params) {
     acquire();
     try {
-        const uint64_t changed = attachment().execute(sql, params);
+        uint64_t changed = 0;
+        use([&](fb::Attachment& attachment) { changed = attachment.execute(sql, params, bounds_.lockWaitSeconds); });
         release();
         return changed;
     } catch (...) {

@@ -1,9 +1,10 @@
 #pragma once
 // A named database connection of a data module and what it attaches with.
 // Only the database location and the client library change at run time.
-// Locks are waited on for a bounded time, never endlessly: every
-// transaction waits at most fb::Transaction::kDefaultLockTimeout (30)
-// seconds for a row another workstation holds.
+// Nothing waits on the server endlessly: the bounds are ServerBounds below
+// (locks: 30 s for a row another workstation holds).
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,32 @@ struct ConnectionParams {
     int sqlDialect = 3;
     std::string vendorLib = "gds32.dll";  // client library
 };
+
+class CallWatch;
+
+// How long a connection waits on the server before it gives up. The
+// defaults are the program's; tests use short ones.
+struct ServerBounds {
+    // Connecting and logging in: a start-up against a server that does not
+    // answer ends with the connection failure message.
+    std::chrono::seconds attach{15};
+    // One use of the connection (an open, an apply, a statement) that the
+    // server stops answering; rows still arriving count as answers.
+    std::chrono::milliseconds call{60'000};
+    // How long a change waits for a row another workstation holds.
+    int lockWaitSeconds = fb::Transaction::kDefaultLockTimeout;
+};
+
+// The server could not be reached or stopped answering. The text is the
+// one message the user sees; the server's own text is at its end.
+class ServerUnreachable : public platform::EDatabaseError {
+public:
+    explicit ServerUnreachable(const std::string& message) : platform::EDatabaseError(message) {}
+};
+
+// "Não foi possível comunicar com o servidor HOST. ..." followed by the
+// server's text; `host` empty for a local file.
+std::string ServerUnreachableMessage(const std::string& host, const std::string& serverText);
 
 // How a location string becomes an attachment: "host:rest" with a host of
 // two or more characters is a server attachment with rest verbatim; no host
@@ -56,6 +83,20 @@ public:
     // The attachment, attaching first when needed.
     fb::Attachment& attachment();
 
+    const ServerBounds& bounds() const { return bounds_; }
+    void setBounds(const ServerBounds& bounds) { bounds_ = bounds; }
+
+    // Runs `work` on the attachment, attaching first when needed (so a
+    // connection that was lost attaches again here). The work is watched:
+    // when the server does not answer within the call bound, the call is
+    // aborted. A failure that shows the attachment broken (network errors,
+    // a shut-down database, an aborted call) marks the connection lost and
+    // becomes ServerUnreachable; any other failure passes unchanged. Nothing
+    // of the work may outlive it (transactions, statements).
+    void use(const std::function<void(fb::Attachment&)>& work);
+    // Inside use(): the work is getting answers, its bound starts again.
+    void progress() noexcept;
+
     // Users of the connection (open record sets) keep it attached. A
     // connection that is not kept attached detaches when its last user
     // releases it and attaches again on next use.
@@ -67,10 +108,15 @@ public:
     uint64_t executeDirect(const std::string& sql, const std::vector<fb::Value>& params = {});
 
 private:
+    std::string host() const;
+
     std::string name_;
     ConnectionParams params_;
     bool keepAttached_;
     int users_ = 0;
+    ServerBounds bounds_;
+    int depth_ = 0;                     // use() calls under way
+    CallWatch* watch_ = nullptr;  // of the outermost use()
     fb::Attachment attachment_;
 };
 

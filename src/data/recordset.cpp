@@ -441,7 +441,7 @@ void RecordSet::remove() {
     d.rows.erase(d.rows.begin() + d.cur);
     if (const uint32_t id = block.changeId(); id == 0) {
         d.changes.push_back(PendingChange{ChangeKind::Delete, nullptr, std::move(block)});
-    } else if (d.changes[id - 1].kind == ChangeKind::Insert) {
+    } else if (d.changes[id - 1].kind == ChangeKind::Insert && !d.changes[id - 1].unsure) {
         d.eraseChange(id - 1);  // never reached the server: nothing to send
     } else {
         d.changes[id - 1].kind = ChangeKind::Delete;

@@ -1,6 +1,12 @@
 // Sending the change log to the server: one INSERT, UPDATE or DELETE per
 // pending change, in the order the changes were made, in one transaction.
 // Values always travel as bound parameters.
+//
+// A commit that breaks off with the connection leaves its outcome unknown:
+// the server may have committed before the answer was lost. Those changes
+// stay pending, marked unsure with what was sent; the next apply first
+// looks on the server whether what was sent is there, so that a change is
+// never sent twice, and sends only what is not.
 #include <algorithm>
 
 #include "data/recordset_impl.h"
@@ -33,6 +39,50 @@ bool SameMemo(RecordSet::Impl& d, const fb::Value& now, const fb::Value& before,
 
 }  // namespace
 
+std::vector<size_t> RecordSet::Impl::whereFields() const {
+    // The key columns (key only) or every column but blobs (all columns).
+    // Without key columns a key-only change falls back to every column
+    // rather than touch every row of the table.
+    std::vector<size_t> compared;
+    if (self.provider_->updateMode == UpdateMode::KeyOnly)
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (inUpdateTable[f] && fields[f].key) compared.push_back(f);
+    if (compared.empty())
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
+    return compared;
+}
+
+std::string RecordSet::Impl::whereClause(const std::byte* row, const std::vector<size_t>& compared,
+                                         std::vector<fb::Value>& params, fb::Transaction& tx) {
+    // A null compares with IS NULL: "=" never matches a null, so the row
+    // would never be found.
+    std::string where;
+    for (size_t f : compared) {
+        where += where.empty() ? " WHERE " : " AND ";
+        const fb::Value value = cell(row, f);
+        if (fb::IsNull(value)) {
+            where += Quoted(columnNames[f]) + " IS NULL";
+        } else {
+            where += Quoted(columnNames[f]) + " = ?";
+            params.push_back(resolved(value, f, &tx));
+        }
+    }
+    return where;
+}
+
+std::vector<size_t> RecordSet::Impl::changedFields(const std::byte* now, const std::byte* before, fb::Transaction& tx) {
+    std::vector<size_t> changed;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (!inUpdateTable[f]) continue;
+        const fb::Value a = cell(now, f);
+        const fb::Value b = cell(before, f);
+        const bool same = fields[f].type == FieldType::Memo ? SameMemo(*this, a, b, f, tx) : a == b;
+        if (!same) changed.push_back(f);
+    }
+    return changed;
+}
+
 bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& change, std::string& error) {
     if (updateTable.empty()) {
         error = "Unable to find the table to update in the select";
@@ -41,34 +91,6 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
     const std::string table = Quoted(updateTable);
     std::string sql;
     std::vector<fb::Value> params;
-
-    // WHERE: the key columns (key only) or every column but blobs (all
-    // columns), with their values as first read. A null compares with IS
-    // NULL: "=" never matches a null, so the row would never be found. Without
-    // key columns a key-only update falls back to every column rather than
-    // touch every row of the table.
-    auto whereClause = [&](const std::byte* original) {
-        std::vector<size_t> compared;
-        if (self.provider_->updateMode == UpdateMode::KeyOnly)
-            for (size_t f = 0; f < fields.size(); ++f)
-                if (inUpdateTable[f] && fields[f].key) compared.push_back(f);
-        if (compared.empty())
-            for (size_t f = 0; f < fields.size(); ++f)
-                if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
-        std::string where;
-        for (size_t f : compared) {
-            where += where.empty() ? " WHERE " : " AND ";
-            const fb::Value value = cell(original, f);
-            if (fb::IsNull(value)) {
-                where += Quoted(columnNames[f]) + " IS NULL";
-            } else {
-                where += Quoted(columnNames[f]) + " = ?";
-                params.push_back(resolved(value, f, &tx));
-            }
-        }
-        return where;
-    };
-
     switch (change.kind) {
         case ChangeKind::Insert: {
             std::string names, marks;
@@ -87,21 +109,16 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
         case ChangeKind::Update: {
             std::string sets;
             const std::byte* original = change.original.data();
-            for (size_t f = 0; f < fields.size(); ++f) {
-                if (!inUpdateTable[f]) continue;
-                const fb::Value now = cell(change.current, f);
-                const fb::Value before = cell(original, f);
-                const bool same = fields[f].type == FieldType::Memo ? SameMemo(*this, now, before, f, tx) : now == before;
-                if (same) continue;
+            for (size_t f : changedFields(change.current, original, tx)) {
                 sets += (sets.empty() ? "" : ", ") + Quoted(columnNames[f]) + " = ?";
-                params.push_back(resolved(now, f, &tx));
+                params.push_back(resolved(cell(change.current, f), f, &tx));
             }
             if (sets.empty()) return true;  // posted without a changed value: nothing to send
-            sql = "UPDATE " + table + " SET " + sets + whereClause(original);
+            sql = "UPDATE " + table + " SET " + sets + whereClause(original, whereFields(), params, tx);
             break;
         }
         case ChangeKind::Delete:
-            sql = "DELETE FROM " + table + whereClause(change.original.data());
+            sql = "DELETE FROM " + table + whereClause(change.original.data(), whereFields(), params, tx);
             break;
     }
     fb::Statement statement(tx, sql);
@@ -111,6 +128,93 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
         return false;
     }
     return true;
+}
+
+bool RecordSet::Impl::sentIsStored(fb::Transaction& tx, const PendingChange& change) {
+    if (updateTable.empty()) return false;
+    const std::string table = Quoted(updateTable);
+    std::vector<fb::Value> params;
+    if (change.sentKind == ChangeKind::Delete) {
+        // Stored when the row is gone.
+        fb::Statement statement(
+            tx, "SELECT COUNT(*) FROM " + table + whereClause(change.original.data(), whereFields(), params, tx));
+        statement.bindAll(params);
+        statement.open();
+        const bool gone = statement.fetch() && statement.integer(0) == 0;
+        statement.closeCursor();
+        return gone;
+    }
+    // Stored when the row holds what was sent: the row found by its key
+    // with the values sent (every value of an insert, the changed ones of
+    // an update).
+    const std::byte* sent = change.sent.data();
+    std::vector<size_t> compared = whereFields();
+    std::vector<size_t> memos;
+    const std::vector<size_t> sentFields =
+        change.sentKind == ChangeKind::Insert ? std::vector<size_t>{} : changedFields(sent, change.original.data(), tx);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (!inUpdateTable[f]) continue;
+        const bool wasSent = change.sentKind == ChangeKind::Insert ||
+                             std::find(sentFields.begin(), sentFields.end(), f) != sentFields.end();
+        if (!wasSent) continue;
+        if (fields[f].type == FieldType::Memo) {
+            memos.push_back(f);
+        } else if (std::find(compared.begin(), compared.end(), f) == compared.end()) {
+            compared.push_back(f);
+        }
+    }
+    std::string columns = "1";
+    for (size_t f : memos) columns += ", " + Quoted(columnNames[f]);
+    fb::Statement statement(tx, "SELECT " + columns + " FROM " + table + whereClause(sent, compared, params, tx));
+    statement.bindAll(params);
+    statement.open();
+    bool stored = false;
+    while (!stored && statement.fetch()) {
+        stored = true;
+        for (size_t i = 0; i < memos.size() && stored; ++i) {
+            const fb::Value mine = resolved(cell(sent, memos[i]), memos[i], &tx);
+            if (statement.isNull(i + 1)) {
+                stored = fb::IsNull(mine);
+            } else {
+                stored = !fb::IsNull(mine) &&
+                         fb::ReadTextBlob(tx, statement.blob(i + 1)) == std::get<std::string>(mine);
+            }
+        }
+    }
+    statement.closeCursor();
+    return stored;
+}
+
+void RecordSet::Impl::resolveUnsure(fb::Transaction& tx, std::vector<char>& done) {
+    for (size_t i = 0; i < changes.size(); ++i) {
+        PendingChange& change = changes[i];
+        if (!change.unsure) continue;
+        const bool stored = sentIsStored(tx, change);
+        change.unsure = false;
+        if (stored) {
+            if (change.sentKind == ChangeKind::Delete) {
+                done[i] = 1;
+            } else {
+                // The server holds the row as sent: what changed since then
+                // is an update from there (nothing, when nothing changed).
+                if (change.kind != ChangeKind::Delete) change.kind = ChangeKind::Update;
+                change.original = std::move(change.sent);
+            }
+        } else if (change.kind == ChangeKind::Delete && change.sentKind == ChangeKind::Insert) {
+            done[i] = 1;  // inserted and deleted here, never stored: nothing to send
+        }
+        change.sent = PackedRow();
+    }
+}
+
+void RecordSet::Impl::markUnsure(const std::vector<char>& sent) {
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!sent[i]) continue;
+        PendingChange& change = changes[i];
+        change.unsure = true;
+        change.sentKind = change.kind;
+        if (change.current) change.sent = pack(unpack(change.current));
+    }
 }
 
 void RecordSet::Impl::settle(const std::vector<char>& succeeded) {
@@ -135,33 +239,54 @@ int RecordSet::applyUpdates(int maxErrors) {
     checkBrowseMode();
     if (d.changes.empty()) return 0;
 
-    fb::Transaction tx(d.connection->attachment());
-    std::vector<char> succeeded(d.changes.size(), 0);
+    // done: the server holds the change (sent and committed, or found there).
+    std::vector<char> done(d.changes.size(), 0);
     int failures = 0;
-    for (size_t i = 0; i < d.changes.size(); ++i) {
-        std::string error;
-        bool sent = false;
-        try {
-            sent = d.sendChange(tx, d.changes[i], error);
-        } catch (const platform::Error& e) {
-            // A refusal of the server (duplicate key, lock conflict, a value
-            // it cannot take) fails this change only; Firebird undoes the
-            // failed statement and the transaction goes on.
-            error = e.what();
-        }
-        if (sent) {
-            succeeded[i] = 1;
-            continue;
-        }
-        ++failures;
-        d.applyErrors.push_back(error);
-        if (maxErrors >= 0 && failures > maxErrors) {
-            tx.rollback();  // every change stays pending
-            return failures;
-        }
+    try {
+        d.connection->use([&](fb::Attachment& attachment) {
+            fb::Transaction tx(attachment, d.connection->bounds().lockWaitSeconds);
+            d.resolveUnsure(tx, done);
+            std::vector<char> sent(d.changes.size(), 0);
+            for (size_t i = 0; i < d.changes.size(); ++i) {
+                if (done[i]) continue;
+                std::string error;
+                try {
+                    sent[i] = d.sendChange(tx, d.changes[i], error);
+                } catch (const fb::Error& e) {
+                    // A broken connection ends the whole apply; the server
+                    // rolls the transaction back and every change stays pending.
+                    if (e.isConnectionLost()) throw;
+                    // A refusal of the server (duplicate key, lock conflict, a
+                    // value it cannot take) fails this change only; Firebird
+                    // undoes the failed statement and the transaction goes on.
+                    error = e.what();
+                } catch (const platform::Error& e) {
+                    error = e.what();
+                }
+                d.connection->progress();
+                if (sent[i]) continue;
+                ++failures;
+                d.applyErrors.push_back(error);
+                if (maxErrors >= 0 && failures > maxErrors) {
+                    tx.rollback();  // every change stays pending
+                    return;
+                }
+            }
+            try {
+                tx.commit();
+            } catch (const fb::Error&) {
+                // Whether the server committed is unknown when the connection
+                // broke; a commit it refused rolled everything back.
+                d.markUnsure(sent);
+                throw;
+            }
+            for (size_t i = 0; i < sent.size(); ++i) done[i] = done[i] || sent[i];
+        });
+    } catch (...) {
+        d.settle(done);
+        throw;
     }
-    tx.commit();
-    d.settle(succeeded);
+    d.settle(done);
     return failures;
 }
 

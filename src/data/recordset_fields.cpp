@@ -208,9 +208,11 @@ const std::string& RecordSet::Impl::memoText(fb::BlobId id, fb::Transaction* tx)
         text = fb::ReadTextBlob(*tx, id);
     } else {
         if (!connection) throw platform::EDatabaseError(std::string("Cannot perform this operation on a closed dataset"));
-        fb::Transaction own(connection->attachment());
-        text = fb::ReadTextBlob(own, id);
-        own.commit();
+        connection->use([&](fb::Attachment& attachment) {
+            fb::Transaction own(attachment, connection->bounds().lockWaitSeconds);
+            text = fb::ReadTextBlob(own, id);
+            own.commit();
+        });
     }
     return blobTexts.emplace(key, std::move(text)).first->second;
 }

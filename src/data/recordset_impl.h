@@ -29,9 +29,17 @@ enum class ChangeKind { Insert, Update, Delete };
 // One entry of the change log. Rows are referred to by the address of their
 // block, which stays put while the row moves in the cache.
 struct PendingChange {
+    PendingChange(ChangeKind k, const std::byte* row, PackedRow firstRead)
+        : kind(k), current(row), original(std::move(firstRead)) {}
+
     ChangeKind kind;
     const std::byte* current = nullptr;  // Insert, Update: the row as it is now (owned by the cache)
     PackedRow original;                  // Update, Delete: the row as first read
+    // Sent in a transaction whose commit broke off with the connection: the
+    // server may hold it or not. What was sent, to look for it there.
+    bool unsure = false;
+    ChangeKind sentKind = ChangeKind::Insert;
+    PackedRow sent;  // the row as sent (Insert, Update)
 };
 
 // How a field is read from its select column while loading.
@@ -79,7 +87,8 @@ struct RecordSet::Impl {
     // Loading (recordset_load.cpp).
     void setupFields(const std::vector<fb::Column>& columns);
     void planColumns(const std::vector<fb::Column>& columns);
-    std::vector<PackedRow> fetchRows();
+    std::vector<PackedRow> fetchRows();  // through the connection, watched
+    std::vector<PackedRow> fetchRows(fb::Attachment& attachment);
     void resolveIndexFields();
 
     // Values.
@@ -107,7 +116,14 @@ struct RecordSet::Impl {
     void dropCache();
 
     // Apply (recordset_apply.cpp).
+    std::vector<size_t> whereFields() const;
+    std::string whereClause(const std::byte* row, const std::vector<size_t>& compared, std::vector<fb::Value>& params,
+                            fb::Transaction& tx);
+    std::vector<size_t> changedFields(const std::byte* now, const std::byte* before, fb::Transaction& tx);
     bool sendChange(fb::Transaction& tx, const PendingChange& change, std::string& error);
+    bool sentIsStored(fb::Transaction& tx, const PendingChange& change);
+    void resolveUnsure(fb::Transaction& tx, std::vector<char>& done);
+    void markUnsure(const std::vector<char>& sent);
     void settle(const std::vector<char>& succeeded);
 };
 

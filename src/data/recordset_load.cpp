@@ -132,7 +132,13 @@ void RecordSet::Impl::planColumns(const std::vector<fb::Column>& columns) {
 }
 
 std::vector<PackedRow> RecordSet::Impl::fetchRows() {
-    fb::Transaction tx(connection->attachment());
+    std::vector<PackedRow> fetched;
+    connection->use([&](fb::Attachment& attachment) { fetched = fetchRows(attachment); });
+    return fetched;
+}
+
+std::vector<PackedRow> RecordSet::Impl::fetchRows(fb::Attachment& attachment) {
+    fb::Transaction tx(attachment, connection->bounds().lockWaitSeconds);
     fb::Statement statement(tx, self.sql_->commandText);
     statement.bindAll(self.sql_->params);
     if (state == DataSetState::Inactive) {
@@ -179,6 +185,8 @@ std::vector<PackedRow> RecordSet::Impl::fetchRows() {
             }
         }
         fetched.push_back(builder.build());
+        // Rows still coming: the server answers.
+        if (fetched.size() % 256 == 0) connection->progress();
     }
     tx.commit();
     fetched.shrink_to_fit();

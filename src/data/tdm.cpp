@@ -44,6 +44,12 @@ TDM::TDM()
     Componentes.AfterScroll = [this](RecordSet& rs) { ComponentesAfterScroll(rs); };
     Componentes.BeforeClose = [this](RecordSet& rs) { ComponentesBeforeClose(rs); };
 
+    for (RecordSet* synonyms : {&Sinonimos, &SinoNome}) {
+        synonyms->AfterInsert = [this](RecordSet& rs) { SinonimosAfterInsert(rs); };
+        synonyms->AfterPost = [this](RecordSet& rs) { SinonimosAfterPost(rs); };
+        synonyms->AfterDelete = [this](RecordSet& rs) { SinonimosAfterDelete(rs); };
+    }
+
     for (RecordSet* lot : PotencyLots()) {
         lot->AfterInsert = [this](RecordSet& rs) { PotencyLotAfterInsert(rs); };
         lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };

@@ -104,6 +104,12 @@ public:
     // Removes, on the server, every lot row without a potency, of every component.
     void PurgeEmptyPotencyRows();
 
+    // Synonym rules, bound to Sinonimos and to SinoNome alike; they always
+    // act on Sinonimos. A stored change reaches the server at once.
+    void SinonimosAfterInsert(RecordSet& rs);
+    void SinonimosAfterPost(RecordSet& rs);
+    void SinonimosAfterDelete(RecordSet& rs);
+
     // The four lot record sets in the order the component rules' moves post
     // and reload them (CH, D, LM, FC/K).
     std::array<RecordSet*, 4> PotencyLots();

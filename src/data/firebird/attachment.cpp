@@ -55,6 +55,7 @@ void AddCredentials(ParameterBlock& dpb, const AttachParams& params) {
     if (!params.password.empty()) dpb.text(isc_dpb_password, params.password);
     if (!params.role.empty()) dpb.text(isc_dpb_sql_role_name, params.role);
     dpb.integer(isc_dpb_sql_dialect, params.dialect);
+    if (params.connectTimeoutSeconds > 0) dpb.integer(isc_dpb_connect_timeout, params.connectTimeoutSeconds);
 }
 
 }  // namespace
@@ -122,6 +123,23 @@ void Attachment::detach() {
     handle_ = nullptr;
 }
 
+void Attachment::abandon() noexcept {
+    if (!handle_) return;
+    callAbort()();
+    release();
+}
+
+CallAbort Attachment::callAbort() const { return handle_ ? CallAbort(lib_->master(), handle_) : CallAbort(); }
+
+void CallAbort::operator()() const noexcept {
+    if (!handle_ || detail::ProvidersShutDown()) return;
+    try {
+        detail::Status status(master_);
+        handle_->cancelOperation(status.get(), fb_cancel_abort);
+    } catch (...) {
+    }
+}
+
 void Attachment::dropDatabase() {
     if (!handle_) throw Error("Firebird: nenhum banco de dados conectado para apagar");
     detail::Status status(lib_->master());
@@ -140,7 +158,11 @@ void Attachment::executeImmediate(const std::string& sql) {
 }
 
 uint64_t Attachment::execute(const std::string& sql, const std::vector<Value>& params) {
-    Transaction tx(*this);
+    return execute(sql, params, Transaction::kDefaultLockTimeout);
+}
+
+uint64_t Attachment::execute(const std::string& sql, const std::vector<Value>& params, int lockTimeoutSeconds) {
+    Transaction tx(*this, lockTimeoutSeconds);
     uint64_t changed = 0;
     {
         Statement statement(tx, sql);

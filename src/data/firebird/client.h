@@ -33,6 +33,10 @@ public:
     bool hasCode(intptr_t code) const;
     // An update conflict or lock timeout: another transaction holds the row.
     bool isLockConflict() const;
+    // The attachment is of no more use: the connection to the server broke
+    // (a network read or write failed, the server cannot be reached) or the
+    // database or the attachment was shut down.
+    bool isConnectionLost() const;
 
 private:
     std::vector<intptr_t> codes_;
@@ -71,12 +75,31 @@ struct AttachParams {
     std::string role = "RoleName";
     int dialect = 3;
     // No character set is named: text goes both ways as raw bytes (NONE).
+    // Seconds to wait for the server while connecting and logging in
+    // (0: the client library's own bound, which is minutes long).
+    int connectTimeoutSeconds = 0;
     // Only for create(): false lets the operating system delay writes
     // (test databases; a crash may then corrupt the file).
     bool forcedWrites = true;
 };
 
 class Transaction;
+
+// Ends, from another thread, the call that runs on an attachment: the
+// client library closes the attachment's connection at once, so a call
+// waiting on a server that does not answer fails with a network error. It
+// holds no reference: use it only while the attachment stays attached.
+class CallAbort {
+public:
+    CallAbort() = default;
+    void operator()() const noexcept;
+
+private:
+    friend class Attachment;
+    CallAbort(Firebird::IMaster* master, Firebird::IAttachment* handle) : master_(master), handle_(handle) {}
+    Firebird::IMaster* master_ = nullptr;
+    Firebird::IAttachment* handle_ = nullptr;
+};
 
 class Attachment {
 public:
@@ -96,13 +119,19 @@ public:
 
     bool attached() const { return handle_ != nullptr; }
     void detach();        // throws on failure; the handle is released anyway
+    // Lets go of an attachment whose connection broke without waiting on
+    // the server: the connection is closed first, then the handle released.
+    void abandon() noexcept;
+    CallAbort callAbort() const;
     void dropDatabase();  // drops the attached database file
 
     // One statement in its own transaction, committed (DDL, DELETE ...).
     void executeImmediate(const std::string& sql);
     // One statement with bound parameters in its own transaction, committed.
-    // Returns the number of rows it changed.
+    // Returns the number of rows it changed. Waits on locks as Transaction
+    // does, for its default bound or the one given.
     uint64_t execute(const std::string& sql, const std::vector<Value>& params);
+    uint64_t execute(const std::string& sql, const std::vector<Value>& params, int lockTimeoutSeconds);
 
     Library& library() const { return *lib_; }
     Firebird::IAttachment* handle() const { return handle_; }

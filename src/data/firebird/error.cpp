@@ -17,6 +17,14 @@ bool Error::isLockConflict() const {
     return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](intptr_t c) { return hasCode(c); });
 }
 
+bool Error::isConnectionLost() const {
+    static constexpr intptr_t kLost[] = {
+        isc_network_error,   isc_net_read_err,        isc_net_write_err,  isc_net_connect_err,
+        isc_net_lookup_err,  isc_net_connect_listen_err, isc_lost_db_connection, isc_conn_lost,
+        isc_shutdown,        isc_shutinprog,          isc_att_shutdown,   isc_net_server_shutdown};
+    return std::any_of(std::begin(kLost), std::end(kLost), [this](intptr_t c) { return hasCode(c); });
+}
+
 namespace detail {
 
 namespace {
