@@ -1,11 +1,14 @@
 // cadhomeo-bench: what the component record set costs against the floor, a
 // plain fetch loop over the same select that copies every value out and
-// keeps nothing.
+// keeps nothing; then, with two synonyms and four potency lots added per
+// component, what a move to the next component (scroll rules included) and
+// the name search cost against their floor, one primary-key select.
 //
-//   cadhomeo-bench --rows N [--server] [--json] [--repeat R]
+//   cadhomeo-bench --rows N [--server] [--json] [--repeat R] [--moves M]
 //
-// Each figure is the best of R runs (default 3): the machine is shared, and
-// the best run is the one least disturbed by others.
+// Each record-set figure is the best of R runs (default 3): the machine is
+// shared, and the best run is the one least disturbed by others. The lookup
+// figures are medians over M moves (default 250) and M/4 searches.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "bench_database.h"
+#include "lookup_bench.h"
 #include "data/connection.h"
 #include "data/fields.h"
 #include "data/recordset.h"
@@ -26,6 +30,7 @@ struct Options {
     bool server = false;
     bool json = false;
     int repeat = 3;
+    int moves = 250;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -35,6 +40,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.rows = std::atoi(argv[++i]);
         } else if (arg == "--repeat" && i + 1 < argc) {
             options.repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--moves" && i + 1 < argc) {
+            options.moves = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--server") {
             options.server = true;
         } else if (arg == "--json") {
@@ -151,7 +158,7 @@ Figures Measure(const std::string& location, int repeat) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: cadhomeo-bench --rows N [--server] [--json] [--repeat R]\n");
+        std::fprintf(stderr, "usage: cadhomeo-bench --rows N [--server] [--json] [--repeat R] [--moves M]\n");
         return 2;
     }
     try {
@@ -163,6 +170,14 @@ int main(int argc, char** argv) {
             attachment.detach();
         }
         const Figures f = Measure(database.location(), options.repeat);
+        {
+            fb::Attachment attachment = database.attach();
+            bench::FillSynonymsAndLots(attachment, options.rows);
+            attachment.detach();
+        }
+        const bench::LookupFigures l = bench::MeasureLookups(database.location(), options.moves);
+        const double moveRatio = l.moveMs / (5 * l.pointSelectMs);
+        const double searchRatio = l.searchMs / (2 * l.pointSelectMs);
         const char* mode = options.server ? "server" : "embedded";
         const double openRatio = f.openMs / f.floorMs;
         const double refreshRatio = f.refreshMs / f.floorMs;
@@ -174,9 +189,12 @@ int main(int argc, char** argv) {
                 "{\"rows\": %d, \"mode\": \"%s\", \"repeat\": %d, \"floor_open_ms\": %.3f, \"open_ms\": %.3f, "
                 "\"open_ratio\": %.3f, \"refresh_ms\": %.3f, \"refresh_ratio\": %.3f, \"payload_bytes\": %zu, "
                 "\"cache_bytes\": %zu, \"cache_bytes_per_row\": %.1f, \"cache_bytes_ratio\": %.3f, "
-                "\"edit_cycle_ms\": %.3f, \"edit_cycle_ratio\": %.3f}\n",
+                "\"edit_cycle_ms\": %.3f, \"edit_cycle_ratio\": %.3f, \"point_select_ms\": %.3f, \"move_ms\": %.3f, "
+                "\"move_ratio\": %.3f, \"search_ms\": %.3f, \"search_ratio\": %.3f, \"moves\": %d, "
+                "\"searches\": %d}\n",
                 options.rows, mode, options.repeat, f.floorMs, f.openMs, openRatio, f.refreshMs, refreshRatio,
-                f.payloadBytes, f.cacheBytes, perRow, cacheRatio, f.editCycleMs, editRatio);
+                f.payloadBytes, f.cacheBytes, perRow, cacheRatio, f.editCycleMs, editRatio, l.pointSelectMs,
+                l.moveMs, moveRatio, l.searchMs, searchRatio, l.moves, l.searches);
         } else {
             std::printf("Componentes, %d rows, %s, best of %d\n", options.rows, mode, options.repeat);
             std::printf("  floor fetch            %10.2f ms\n", f.floorMs);
@@ -185,6 +203,12 @@ int main(int argc, char** argv) {
             std::printf("  edit-post-apply-refresh %9.2f ms   %.2fx floor\n", f.editCycleMs, editRatio);
             std::printf("  cache                  %10zu bytes (%.0f per row), %.2fx the %zu bytes fetched\n",
                         f.cacheBytes, perRow, cacheRatio, f.payloadBytes);
+            std::printf("With 2 synonyms and 4 lots per component, medians\n");
+            std::printf("  point select (floor)   %10.3f ms\n", l.pointSelectMs);
+            std::printf("  move to next           %10.3f ms   %.2fx 5 point selects (%d moves)\n", l.moveMs,
+                        moveRatio, l.moves);
+            std::printf("  name search            %10.3f ms   %.2fx 2 point selects (%d searches)\n", l.searchMs,
+                        searchRatio, l.searches);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadhomeo-bench: %s\n", e.what());

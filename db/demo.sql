@@ -1,7 +1,8 @@
 -- Demonstration data for the main database: a small compounding pharmacy
 -- with its homeopathic raw materials, potency lots, suppliers and reference
--- tables. Run after schema.sql. ASCII only: the one accented value (the
--- controlled-substance default "Nao" with a tilde) is written with ASCII_CHAR.
+-- tables. Run after schema.sql. ASCII only: accented values (the
+-- controlled-substance default "Nao" and a supplier's name, with tildes) are
+-- written with ASCII_CHAR.
 
 -- Suppliers
 INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO)
@@ -20,6 +21,10 @@ INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CI
   VALUES ('0007', 'Quimica Serra Azul Ltda', 'Serra Azul', 'Rua XV de Novembro, 733', 'Sala 4', '80020-310', 'Curitiba', 'PR', '(41) 3322-4500', '(41) 3322-4501', 'vendas@serraazul.com.br', 'www.serraazul.com.br', '78.901.234/0001-56', '901.22334-18', NULL, 30);
 INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO)
   VALUES ('0008', 'Sul Homeopatica Comercio Ltda', 'Sul Homeopatica', 'Av. Ipiranga, 6681', NULL, '90610-000', 'Porto Alegre', 'RS', '(51) 3339-8100', '(51) 3339-8101', 'pedidos@sulhomeo.com.br', 'www.sulhomeo.com.br', '89.012.345/0001-67', '096.334.5512', NULL, 28);
+INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO)
+  VALUES ('0009', 'Botica S' || ASCII_CHAR(227) || 'o Jo' || ASCII_CHAR(227) || 'o Insumos Ltda', 'Botica S' || ASCII_CHAR(227) || 'o Jo' || ASCII_CHAR(227) || 'o', 'Rua Direita, 88', NULL, '01002-000', 'Sao Paulo', 'SP', '(11) 3104-2200', NULL, 'compras@boticasaojoao.com.br', 'www.boticasaojoao.com.br', '90.123.456/0001-78', '113.554.009.118', NULL, 28);
+INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO)
+  VALUES ('0010', 'Altitude Homeopatia Ltda', 'Altitude', 'Rua Sergipe, 1210', 'Loja 2', '30130-171', 'Belo Horizonte', 'MG', '(31) 3225-6040', NULL, 'vendas@altitudehomeo.com.br', 'www.altitudehomeo.com.br', '01.234.567/0001-89', '062.887.221.0045', NULL, 30);
 
 -- Manufacturers
 INSERT INTO FABRIC (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO, COMISSAO)
@@ -93,6 +98,18 @@ INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOS
   VALUES ('03451', 'Finasterida', 'N', NULL, 'Antiandrogenos', 'mg', 1.000000, 5.000000, 0.55, 1.00, 3451);
 INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
   VALUES ('08874', 'Tretinoina', 'S', 'C2', 'Retinoides', '%', 0.010000, 0.100000, 1.00, 1.00, 8874);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('05521', 'Lycopodium clavatum', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 5521);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('08410', 'Sulphur', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 8410);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('00988', 'Arsenicum album', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 988);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('01433', 'Bryonia alba', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 1433);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('04870', 'Ignatia amara', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 4870);
+INSERT INTO DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, CODIGO)
+  VALUES ('07102', 'Phosphorus', 'N', NULL, 'Homeopaticos', 'gts', 0.000000, 0.000000, 0.94, 1.00, 7102);
 
 -- Capsule colours
 INSERT INTO CORCAP (COR) VALUES ('Amarela');

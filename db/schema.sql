@@ -77,6 +77,15 @@ CREATE TABLE SINONIMO (
   CONSTRAINT PK_SINONIMO PRIMARY KEY (APELIDO)
 );
 
+-- Every move in the registry reads the synonyms of one component, and the
+-- name search asks for names by their beginning (synonyms by their beginning
+-- go through the primary key; the lots of one component through the unique
+-- constraints below, which begin with CODIGO). An index changes nothing for
+-- the suite's other programs; create-databases adds a missing one to an
+-- existing database.
+CREATE INDEX IX_SINONIMO_CODIGO ON SINONIMO (CODIGO);
+CREATE INDEX IX_COMPONEN_COMPONENTE ON COMPONEN (COMPONENTE);
+
 -- Potency lots, one table per scale (CH, D, LM, FC/K), all alike. A lot may
 -- be left without a potency by the suite's programs (the registry purges such
 -- rows when it closes), so the potency is not part of a primary key: a unique

@@ -42,10 +42,14 @@ int CreateDatabasesCommand(const std::vector<std::string>& args, const CommandCo
     }
     const Installation installation = LoadInstallation();
     options.scriptsFolder = FindScriptsFolder(installation.programFolder, context.fallbackScriptsFolder);
+    const bool folderCreated = CreateDataFolder(installation);
+    out << "data folder " << DataFolder(installation) << ": " << (folderCreated ? "created" : "already exists")
+        << "\n";
     for (const DatabaseReport& report : CreateDatabases(installation, options)) {
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
             << "): " << (report.created ? "created" : "already exists");
         if (report.demoLoaded) out << ", demonstration data loaded";
+        for (const std::string& index : report.indexesAdded) out << ", index " << index << " added";
         out << "\n";
     }
     return kExitSuccess;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <iterator>
+#include <regex>
 
 #include "admin/admin_error.h"
 #include "config/database_location.h"
@@ -64,6 +66,47 @@ int64_t CountRows(fb::Attachment& attachment, const char* sql) {
     return rows;
 }
 
+// The name of the index a "CREATE [UNIQUE] [ASC|DESC] INDEX name ON ..."
+// statement creates, in capitals as the server stores it; "" for any other
+// statement.
+std::string CreatedIndexName(const std::string& statement) {
+    static const std::regex pattern(R"(^\s*CREATE\s+(UNIQUE\s+)?((ASC|ASCENDING|DESC|DESCENDING)\s+)?INDEX\s+(\w+)\s)",
+                                    std::regex::icase);
+    std::smatch match;
+    if (!std::regex_search(statement, match, pattern)) return "";
+    std::string name = match[4].str();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool IndexExists(fb::Attachment& attachment, const std::string& name) {
+    fb::Transaction transaction(attachment);
+    fb::Statement statement(transaction, "select count(*) from RDB$INDICES where RDB$INDEX_NAME = ?");
+    statement.bindAll({name});
+    statement.open();
+    const bool exists = statement.fetch() && statement.integer(0) > 0;
+    statement.closeCursor();
+    transaction.commit();
+    return exists;
+}
+
+// Runs the schema script's index statements whose index the database lacks.
+std::vector<std::string> AddMissingIndexes(fb::Attachment& attachment, const std::string& folder, const char* name) {
+    std::vector<std::string> added;
+    for (const std::string& statement : data::SplitSqlScript(ReadScript(folder, name))) {
+        const std::string index = CreatedIndexName(statement);
+        if (index.empty() || IndexExists(attachment, index)) continue;
+        try {
+            attachment.executeImmediate(statement);
+        } catch (const fb::Error& e) {
+            throw AdminError(std::string(name) + ": adding the index " + index +
+                             " failed: " + platform::Utf8(e.what()));
+        }
+        added.push_back(index);
+    }
+    return added;
+}
+
 // The server resolves the suite's Windows path only through an alias in its
 // databases.conf; without one it reports the database as unavailable.
 std::string ServerCreationAdvice(const std::string& location, const std::string& attachError,
@@ -116,7 +159,10 @@ DatabaseReport SetUpDatabase(const DatabaseKind& kind, const std::string& locati
 
     fb::Attachment attachment = OpenOrCreate(library, location, report.target, embedded, report.created);
     try {
-        if (report.created) RunScript(attachment, options.scriptsFolder, kind.schemaScript);
+        if (report.created)
+            RunScript(attachment, options.scriptsFolder, kind.schemaScript);
+        else
+            report.indexesAdded = AddMissingIndexes(attachment, options.scriptsFolder, kind.schemaScript);
         if (options.demo && CountRows(attachment, kind.rowCountSql) == 0) {
             RunScript(attachment, options.scriptsFolder, kind.demoScript);
             report.demoLoaded = true;

@@ -30,11 +30,15 @@ struct DatabaseReport {
     std::string target;    // what Firebird was given: a file, or host:path
     bool created = false;
     bool demoLoaded = false;
+    // Indexes of the schema script an existing database lacked, added now.
+    std::vector<std::string> indexesAdded;
 };
 
 // Creates each database that does not exist yet and runs its schema script;
 // with options.demo, loads the demonstration data into each database whose
-// main table is empty. An existing database is otherwise left as it is. A
+// main table is empty. An existing database gets the indexes of its schema
+// script that it lacks (an index changes no data); it is otherwise left as
+// it is. A
 // local location (no server address) is created by the embedded engine,
 // with its folders; a server location through the server, which must know
 // the suite's path as an alias. Throws AdminError or fb::Error; a database

@@ -1,5 +1,7 @@
 #include "admin/installation.h"
 
+#include <filesystem>
+
 #include "admin/admin_error.h"
 #include "config/database_location.h"
 #include "config/settings.h"
@@ -27,6 +29,16 @@ Installation LoadInstallation() {
                          ": " + platform::Utf8(e.what()));
     }
     return installation;
+}
+
+std::string DataFolder(const Installation& installation) { return installation.programFolder + "dados"; }
+
+bool CreateDataFolder(const Installation& installation) {
+    const std::string folder = DataFolder(installation);
+    std::error_code error;
+    const bool created = std::filesystem::create_directories(folder, error);
+    if (error) throw AdminError("cannot create the folder " + folder + ": " + error.message());
+    return created;
 }
 
 data::ConnectionParams MainDatabaseParams(const Installation& installation) {

@@ -20,6 +20,12 @@ struct Installation {
 // missing or the database location file cannot be read.
 Installation LoadInstallation();
 
+// The installation's "dados" folder beside the program, where the program
+// rewrites its supplier list at every start: created when missing. Returns
+// whether it was created; throws AdminError when it cannot be.
+bool CreateDataFolder(const Installation& installation);
+std::string DataFolder(const Installation& installation);
+
 // Connection parameters for the main database, as the program's main
 // connection has them.
 data::ConnectionParams MainDatabaseParams(const Installation& installation);

@@ -7,6 +7,7 @@
 #include "app/form_cadcaps.h"
 #include "app/key_char.h"
 #include "data/names.h"
+#include "data/tdm.h"
 #include "help/help_subject.h"
 #include "platform/messages.h"
 #include "platform/regional.h"
@@ -47,7 +48,14 @@ bool TFormCadCaps::EnterMovesNext(char key) {
 bool TFormCadCaps::DBEdit1KeyPress(char key) {
     if (key != kEnterChar) return false;
     if (EditFieldState()) {
-        DBEdit1->setText(widgets::FromLatin1(data::NormalizeComponentName(widgets::ToLatin1(DBEdit1->text()))));
+        const std::string shown = widgets::ToLatin1(DBEdit1->text());
+        const std::string normalized = data::NormalizeComponentName(shown);
+        // Typed text reaches the field as the box is left; untouched text is
+        // written now, or leaving would show the field's text again.
+        if (DBEdit1->isModified())
+            DBEdit1->setText(widgets::FromLatin1(normalized));
+        else if (normalized != shown)
+            showInBox(DBEdit1, normalized);
         focusNextChild();
         return true;
     }
@@ -66,17 +74,32 @@ bool TFormCadCaps::DBEdit4KeyPress(char key) {
 }
 
 void TFormCadCaps::DBEdit1Enter() {
-    const QString normalized =
-        widgets::FromLatin1(data::NormalizeComponentName(widgets::ToLatin1(DBEdit1->text())));
-    if (normalized != DBEdit1->text()) DBEdit1->setText(normalized);
+    const std::string shown = widgets::ToLatin1(DBEdit1->text());
+    const std::string normalized = data::NormalizeComponentName(shown);
+    if (normalized != shown) showInBox(DBEdit1, normalized);
     DBEdit1->selectAll();
-    DBEdit1->setReadOnly(true);
+    // Outside the edit mode the description is protected from typing. In it
+    // the before-edit and before-insert rules made it writable, and a new
+    // entry (a click back into the box, the focus the edit rule gives it)
+    // must leave it so: the user is correcting it.
+    if (!EditFieldState()) DBEdit1->setReadOnly(true);
 }
 
 void TFormCadCaps::DBEdit3Enter() {
     const int length = static_cast<int>(DBEdit1->text().size());
     DBEdit3->setMaxLength(length);  // 0 when empty: only the column's width applies
-    if (DBEdit3->text().isEmpty()) DBEdit3->setText(DBEdit1->text());
+    if (DBEdit3->text().isEmpty()) showInBox(DBEdit3, widgets::ToLatin1(DBEdit1->text()));
+}
+
+void TFormCadCaps::showInBox(widgets::DBEdit* box, const std::string& text) {
+    // While the component is being edited or inserted, what the box shows is
+    // what the record stores, as if typed; otherwise the box only shows it.
+    const data::DataSetState state = dm_ ? dm_->Componentes.state() : data::DataSetState::Inactive;
+    std::optional<data::Field> field = box->field();
+    if (field && (state == data::DataSetState::Edit || state == data::DataSetState::Insert))
+        field->setAsString(text);
+    else
+        box->setText(widgets::FromLatin1(text));
 }
 
 void TFormCadCaps::DBEdit2Exit(const std::string& typed) {

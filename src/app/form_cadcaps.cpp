@@ -59,6 +59,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     wireHandlers();
     wireSearchHandlers();
     wireSynonymsHandlers();
+    BuildDcbLookup();
+    BuildSupplierPicker();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -82,7 +84,9 @@ void TFormCadCaps::buildRecordPanel() {
     QWidget* p = PainelComponentes;
 
     DBNavigator1 = Place(new widgets::DBNavigator(p), "DBNavigator1", 8, 8, 240, 28);
-    DBNavigator1->setFocusPolicy(Qt::ClickFocus);
+    // The navigator never takes the focus: the control being typed into
+    // keeps it while a button runs (a description re-entered by a click on
+    // the navigator would be made read-only again).
 
     BotPesqcomp = CommandButton(p, "BotPesqcomp", "Pes&quisar", 264);
     botsinonimos = CommandButton(p, "botsinonimos", "Si&nônimos", 370);
@@ -91,7 +95,7 @@ void TFormCadCaps::buildRecordPanel() {
     BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
 
     constexpr int kLabelX = 10, kEditX = 136;
-    LabelDescricao = MakeLabel(p, "LabelDescricao", "Descrição", kLabelX, 50, 110);
+    Label2 = MakeLabel(p, "Label2", "Descrição", kLabelX, 50, 110);
     DBEdit1 = Place(new widgets::DBEdit(p), "DBEdit1", kEditX, 50, 420);
     DBEdit1->setMaxLength(40);
     LabelCodigo = MakeLabel(p, "LabelCodigo", "Código", 600, 50, 50);
@@ -254,7 +258,9 @@ void TFormCadCaps::wireHandlers() {
 void TFormCadCaps::setTabOrder() {
     std::vector<QWidget*> order = {DBEdit1,  DBEdit3,     DBEditFornecedor, DBEdit2,
                                    DBCBUnid, DBComboBox1, DBECValidade,     DBEditValidadeProdManip,
-                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4};
+                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4,
+                                   // Not a tab stop, but Enter in it moves on to the first grid.
+                                   DBEdit50};
     for (data::Scale scale : data::kPanelOrder) order.push_back(PotencyGrid(scale));
     for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     QWidget::setTabOrder(EditNome, EditSenhaU);
@@ -376,6 +382,8 @@ void TFormCadCaps::runActivation() {
     showValidityControls();
     checkAdjustmentFactor();
     fillUnitLists();
+    WriteSupplierListFile();
+    LoadSupplierPickLists();
     DisableCommandButtons();
     currentUserName = platform::AccountName().substr(0, 60);
     EditNome->setText(widgets::FromLatin1(currentUserName));

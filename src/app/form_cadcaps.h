@@ -111,7 +111,6 @@ public:
     QPushButton* botsinonimos;
     QPushButton* BotFichaTec;
 
-    QLabel* LabelDescricao;
     widgets::DBEdit* DBEdit1;
     QLabel* LabelAbrev;
     widgets::DBEdit* DBEdit3;
@@ -196,6 +195,45 @@ public:
     void wireSynonymsHandlers();
     // ---- end of the synonyms editor ----
 
+    // ---- Standard descriptions (DCB) and suppliers --------------------
+    // The supplier list file and the potency grids' supplier pick lists
+    // (activation), the supplier check on leaving DBEditFornecedor with its
+    // list PanelPesqFornec, the automatic DCB fill on leaving DBEdit1 and the
+    // lookup panel PainelDCB opened from Label2. Built and handled in
+    // supplier_picker.cpp and dcb_lookup.cpp.
+    void BuildDcbLookup();  // the panel and the handlers' wiring
+    void WriteSupplierListFile();
+    void LoadSupplierPickLists();
+    void DBEdit1Exit();
+    void Label2DblClick();
+    void EditDescrChange();
+    bool EditDescrKeyPress(char key);
+    bool DBGrid1KeyPress(char key);
+    void DBGrid1Enter();
+    void BitBtn4Click();
+    void BitBtn1Click();
+    void CloseDcbLookup();  // what "Usar Código &DCB" and "&Voltar" end with
+
+    void BuildSupplierPicker();
+    void DBEditFornecedorExit();
+    bool DBGridPesqFornecKeyDown(int key);  // a Qt key code
+    bool DBGridPesqFornecKeyPress(char key);
+    void BitBtn3Click();
+    void BitBtn9Click();
+
+    QLabel* Label2;  // "Descrição" in front of DBEdit1
+    QFrame* PainelDCB;
+    QLineEdit* EditDescr;
+    widgets::DBGrid* DBGrid1;
+    QPushButton* BitBtn4;  // "Usar Código &DCB"
+    QPushButton* BitBtn1;  // "&Voltar"
+    QFrame* PanelPesqFornec;
+    widgets::DBGrid* DBGridPesqFornec;
+    QPushButton* BitBtn3;  // "Enter"
+    QPushButton* BitBtn9;  // "Esc"
+    std::optional<OverlayPanel> dcbLookup_, supplierList_;
+    // ---- end of standard descriptions and suppliers ---------------------
+
     // The identification panel.
     QFrame* PainelLogin;
     QLabel* Panel48;
@@ -225,6 +263,8 @@ private:
     void checkAdjustmentFactor();
     void fillUnitLists();
     void runActivation();
+    // Puts a text the program prepared into a field box (Latin-1).
+    void showInBox(widgets::DBEdit* box, const std::string& text);
     // The select and the mark of the user's workstation row; a refusal of
     // the server raises.
     std::string claimStation(data::RecordSet& stations);

@@ -7,6 +7,7 @@
 #include "data/names.h"
 #include "data/potency_scales.h"
 #include "data/tdm.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
@@ -24,6 +25,14 @@ std::string LotSelect(const char* table) {
 }
 
 std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
+
+// "Não foi possível gravar no servidor as alterações do componente" and the
+// descriptions of the components whose changes are still pending.
+std::string NotStoredComponents(RecordSet& rs) {
+    std::string names;
+    for (const std::string& name : rs.pendingValues("COMPONENTE")) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return platform::Latin1("Não foi possível gravar no servidor as alterações do componente ") + names;
+}
 
 }  // namespace
 
@@ -90,7 +99,18 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
         view_->SetBrowseFieldState();
         view_->EnableCommandButtons();
     }
-    ApplyAndRefresh(rs, -1);
+    if (rs.applyUpdates(-1) > 0) {
+        // Refused by the server (a code another workstation took at the same
+        // moment, a row it holds): the change stays pending, and the user
+        // hears which component and why instead of the refresh's refusal.
+        std::string reasons;
+        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
+        throw platform::EDatabaseError(
+            NotStoredComponents(rs) +
+            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + "\r\rErro: " +
+            reasons);
+    }
+    rs.refresh();
     try {
         for (RecordSet* lot : LotRecordSets(*this, kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
     } catch (const std::exception&) {
@@ -127,11 +147,7 @@ void TDM::ComponentesBeforeClose(RecordSet& rs) {
         if (rs.changeCount() > 0) {
             // The server refused a change and closing would drop it: say which
             // component it was rather than lose it without a word.
-            std::string names;
-            for (const std::string& name : rs.pendingValues("COMPONENTE"))
-                names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            platform::ShowMessage(platform::Latin1("Não foi possível gravar no servidor as alterações do componente ") +
-                                  names + platform::Latin1(". Elas foram descartadas."));
+            platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas."));
             return;
         }
         rs.refresh();

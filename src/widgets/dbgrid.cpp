@@ -72,7 +72,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (grid_->canEdit() && grid_->fieldIndexOf(index.column())) f |= Qt::ItemIsEditable;
+        if (grid_->canEditColumn(index.column())) f |= Qt::ItemIsEditable;
         return f;
     }
 
@@ -206,6 +206,11 @@ bool DBGrid::hasRows() const { return link_.active() && dataSet()->displayRowCou
 int DBGrid::currentRow() const { return hasRows() ? dataSet()->recNo() - 1 : -1; }
 
 bool DBGrid::canEdit() const { return link_.active() && !readOnly_ && !rowSelect_; }
+
+bool DBGrid::canEditColumn(int column) const {
+    const GridColumn* c = columnAt(column);
+    return canEdit() && c && !c->readOnly && fieldIndexOf(column);
+}
 
 const GridColumn* DBGrid::columnAt(int column) const {
     if (column < 0 || column >= static_cast<int>(shown_.size())) return nullptr;
@@ -428,7 +433,7 @@ void DBGrid::editorDestroyed(QWidget* editor) {
 }
 
 bool DBGrid::beginTyping(QKeyEvent* key) {
-    if (!canEdit()) return false;
+    if (!canEditColumn(editor_ ? editorColumn_ : selectedIndex_)) return false;
     const data::FieldDef* def = fieldDefOf(editor_ ? editorColumn_ : selectedIndex_);
     if (IsPrintableKey(*key) && def && !FieldAcceptsChar(*def, key->text().at(0))) {
         platform::Beep();
@@ -499,12 +504,13 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool opens = trigger == AllEditTriggers || (trigger & editTriggers()) != 0;
-    if (opens && state() != EditingState && (!canEdit() || index.row() != currentRow())) return false;
+    if (opens && state() != EditingState && (!canEditColumn(index.column()) || index.row() != currentRow()))
+        return false;
     return QTableView::edit(index, trigger, event);
 }
 
 void DBGrid::openEditor() {
-    if (!canEdit() || editor_) return;
+    if (!canEditColumn(selectedIndex_) || editor_) return;
     const QModelIndex target = model_->index(currentRow(), selectedIndex_);
     if (target.isValid()) QTableView::edit(target, AllEditTriggers, nullptr);
 }

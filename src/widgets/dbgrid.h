@@ -35,6 +35,7 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::vector<std::string> pickList;  // Latin-1; empty: the cell is typed freely
     int width = 0;                      // pixels; 0 keeps the default
+    bool readOnly = false;              // shown only: never typed into
 };
 
 class GridModel;
@@ -108,6 +109,7 @@ private:
     void init();
     // Model side.
     bool canEdit() const;
+    bool canEditColumn(int column) const;
     bool hasRows() const;
     int currentRow() const;  // 0-based, -1 without rows
     std::optional<size_t> fieldIndexOf(int column) const;

@@ -51,6 +51,17 @@ TEST_F(CreateDatabases, DemoCreatesBothDatabasesWithEveryDemonstrationRow) {
               0);
 }
 
+TEST_F(CreateDatabases, CreatesTheInstallationsDataFolder) {
+    // The program writes its supplier list there at every start.
+    const std::string dados = dir_.file("dados");
+    ASSERT_FALSE(std::filesystem::exists(dados));
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    EXPECT_TRUE(std::filesystem::is_directory(dados));
+    EXPECT_NE(out_.str().find("data folder " + dados + ": created"), std::string::npos) << out_.str();
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    EXPECT_NE(out_.str().find("data folder " + dados + ": already exists"), std::string::npos) << out_.str();
+}
+
 TEST_F(CreateDatabases, LaterRunsKeepExistingDataAndFillOnlyEmptyDatabases) {
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
     {
@@ -125,3 +136,39 @@ TEST_F(CreateDatabases, FailingSchemaLeavesNoDatabaseBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+int IndexCount(fb::Attachment& attachment, const std::string& name) {
+    return static_cast<int>(CountRows(attachment, "select count(*) from RDB$INDICES where RDB$INDEX_NAME = ?", {name}));
+}
+
+}  // namespace
+
+// A database made before the schema had its lookup indexes gets them on the
+// next run, its rows untouched; a run that finds them all adds nothing.
+TEST_F(CreateDatabases, ExistingDatabaseGetsTheMissingIndexesAndKeepsItsRows) {
+    const std::vector<std::string> indexes = {"IX_SINONIMO_CODIGO", "IX_COMPONEN_COMPONENTE"};
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    {
+        fb::Attachment main = attachMain();
+        for (const std::string& index : indexes) {
+            ASSERT_EQ(IndexCount(main, index), 1) << index << " missing from a new database";
+            main.executeImmediate("drop index " + index);
+        }
+        main.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000777', 'Propria', 'HOM')", {});
+        main.execute("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Minha', '000777', 'HOM')", {});
+    }
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    for (const std::string& index : indexes)
+        EXPECT_NE(out_.str().find("index " + index + " added"), std::string::npos) << out_.str();
+    {
+        fb::Attachment main = attachMain();
+        for (const std::string& index : indexes) EXPECT_EQ(IndexCount(main, index), 1) << index;
+        EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN where CODIGO = '000777' and COMPONENTE = 'Propria'"), 1);
+        EXPECT_EQ(CountRows(main, "select count(*) from SINONIMO where CODIGO = '000777' and APELIDO = 'Minha'"), 1);
+        EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN"), 1);
+    }
+    ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
+    EXPECT_EQ(out_.str().find("added"), std::string::npos) << out_.str();
+}

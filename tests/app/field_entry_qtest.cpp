@@ -2,6 +2,9 @@
 // protected description, the abbreviation, the unit cost warning, the unit
 // lists' help subjects, the potency grids' keys and the two ways of closing.
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,6 +61,29 @@ struct Identified : apptest::RunningProgram {
 
 QString Name(QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
 
+// A click on one of the navigator's buttons.
+void Press(app::TFormCadCaps& f, widgets::DBNavigator::Button which) {
+    QTest::mouseClick(f.DBNavigator1->button(which), Qt::LeftButton);
+}
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+// Answers the program's real question box the way a user does: a click on
+// its OK button once the box is up.
+struct ConfirmByClick {
+    ConfirmByClick() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(QMessageBox::Ok)) return;
+            questions << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList questions;
+};
+
 }  // namespace
 
 class FieldEntryTest : public QObject {
@@ -75,6 +101,12 @@ private slots:
     void lotWithoutPotencyStaysPendingOnLeavingTheGrid();
     void closeButtonPurgesLotsWithoutPotency_data();
     void closeButtonPurgesLotsWithoutPotency();
+    void descriptionCanBeCorrectedAfterTheEditButton_data();
+    void descriptionCanBeCorrectedAfterTheEditButton();
+    void newDescriptionCanBeTypedAfterADeleteConfirmation();
+    void prefilledAbbreviationIsStored_data();
+    void prefilledAbbreviationIsStored();
+    void enterInTheCodeGoesToTheFirstPotencyGrid();
 };
 
 void FieldEntryTest::enterVisitsTheFieldsInOrder_data() {
@@ -124,8 +156,9 @@ void FieldEntryTest::enterInTheDescriptionOutsideEditingExplains() {
                                                        "colocar o arquivo em modo de edição.")});
     QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit1));
     // The navigator's edit button makes the description writable again.
-    s.program.dm->Componentes.edit();
+    Press(f, widgets::DBNavigator::Edit);
     QVERIFY(!f.DBEdit1->isReadOnly());
+    QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit1));
 }
 
 void FieldEntryTest::unitCostWarning_data() {
@@ -278,6 +311,113 @@ void FieldEntryTest::closeButtonPurgesLotsWithoutPotency() {
         QVERIFY(!s.program.form.isVisible());
     }
     QCOMPARE(inst.count("select CODIGO from HLM"), viaButton ? 1 : 2);
+}
+
+void FieldEntryTest::descriptionCanBeCorrectedAfterTheEditButton_data() {
+    QTest::addColumn<QString>("focusBefore");
+    QTest::newRow("focus in the description") << "DBEdit1";
+    QTest::newRow("focus in the abbreviation") << "DBEdit3";
+    QTest::newRow("focus in a potency grid") << "DBGridHCH";
+}
+
+void FieldEntryTest::descriptionCanBeCorrectedAfterTheEditButton() {
+    QFETCH(QString, focusBefore);
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QWidget* before = f.findChild<QWidget*>(focusBefore);
+    Click(before);
+    QTRY_COMPARE(s.focus(), before);
+    Press(f, widgets::DBNavigator::Edit);
+    QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Edit);
+    QCOMPARE(Name(s.focus()), QStringLiteral("DBEdit1"));
+    QVERIFY(!f.DBEdit1->isReadOnly());
+    QTest::keyClick(s.focus(), Qt::Key_End);
+    QTest::keyClicks(s.focus(), " alterada");
+    QCOMPARE(f.DBEdit1->text(), QStringLiteral("Arnica montana alterada"));
+    // A click back into the box while editing leaves it writable too.
+    Click(f.DBEdit3);
+    Click(f.DBEdit1);
+    QVERIFY(!f.DBEdit1->isReadOnly());
+    Press(f, widgets::DBNavigator::Post);
+    QCOMPARE(inst.scalar("select COMPONENTE from COMPONEN where CODIGO = '000001'"),
+             std::string("Arnica montana alterada"));
+    // Browsing again: the next entry protects it.
+    Click(f.DBEdit3);
+    Click(f.DBEdit1);
+    QVERIFY(f.DBEdit1->isReadOnly());
+    QVERIFY(s.messages.shown.empty());
+}
+
+void FieldEntryTest::newDescriptionCanBeTypedAfterADeleteConfirmation() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    Click(f.DBEdit1);
+    ConfirmByClick box;
+    Press(f, widgets::DBNavigator::Delete);
+    QCOMPARE(box.questions, QStringList{"Delete record?"});
+    QCOMPARE(inst.count("select CODIGO from COMPONEN"), 1);
+    // The click on the insert button is what activates the window again
+    // after the box: the focus given to the description during the insert
+    // arrives only with the activation.
+    Press(f, widgets::DBNavigator::Insert);
+    QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Insert);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(Name(s.focus()), QStringLiteral("DBEdit1"));
+    QVERIFY(!f.DBEdit1->isReadOnly());
+    QTest::keyClicks(s.focus(), "Calendula");
+    QCOMPARE(f.DBEdit1->text(), QStringLiteral("Calendula"));
+    Press(f, widgets::DBNavigator::Post);
+    QCOMPARE(inst.count("select CODIGO from COMPONEN where COMPONENTE = 'Calendula'"), 1);
+    QVERIFY(s.messages.shown.empty());
+}
+
+void FieldEntryTest::prefilledAbbreviationIsStored_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("new component") << true << "Calendula";
+    QTest::newRow("edited component") << false << "Arnica montana";
+}
+
+void FieldEntryTest::prefilledAbbreviationIsStored() {
+    QFETCH(bool, inserting);
+    QFETCH(QString, description);
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    data::RecordSet& c = s.program.dm->Componentes;
+    Click(f.DBEdit1);
+    Press(f, inserting ? widgets::DBNavigator::Insert : widgets::DBNavigator::Edit);
+    if (inserting) QTest::keyClicks(s.focus(), description);
+    const std::string code = c.fieldByName("CODIGO").asString();
+    s.enter(f.DBEdit1);
+    QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit3));
+    QCOMPARE(f.DBEdit3->text(), description);
+    s.enter(f.DBEdit3);  // leaving the box keeps the prefill
+    QCOMPARE(f.DBEdit3->text(), description);
+    QCOMPARE(c.fieldByName("EXCIPIENTE4").asString(), widgets::ToLatin1(description));
+    Press(f, widgets::DBNavigator::Post);
+    QCOMPARE(inst.scalar("select EXCIPIENTE4 from COMPONEN where CODIGO = ?", {code}),
+             widgets::ToLatin1(description));
+    QVERIFY(s.messages.shown.empty());
+}
+
+void FieldEntryTest::enterInTheCodeGoesToTheFirstPotencyGrid() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    Click(f.DBEdit1);
+    Press(f, widgets::DBNavigator::Edit);
+    Click(f.DBEdit50);
+    QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit50));
+    s.enter(f.DBEdit50);
+    QCOMPARE(Name(s.focus()), QStringLiteral("DBGridHDH"));
 }
 
 QTEST_MAIN(FieldEntryTest)

@@ -154,7 +154,7 @@ TEST_F(ComponentRules, PostNormalisesStoresAtOnceAndRefreshes) {
     EXPECT_EQ(c.fieldByName("COMPONENTE").asString(), "Belladonna");
 }
 
-TEST_F(ComponentRules, ServerRefusalSurfacesFromTheRefresh) {
+TEST_F(ComponentRules, ServerRefusalSurfacesFromThePostNamingTheComponentAndTheReason) {
     component("000001", "Belladonna");
     data::RecordSet& c = dm.Componentes;
     c.open();
@@ -166,7 +166,13 @@ TEST_F(ComponentRules, ServerRefusalSurfacesFromTheRefresh) {
         c.post();
         FAIL() << "the refused insert must surface";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Must apply updates before refreshing data");
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind(Latin1("Não foi possível gravar no servidor as alterações do componente \"Arnica\"; elas "
+                                    "continuam pendentes e serão enviadas na próxima gravação.\r\rErro: "),
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("PRIMARY or UNIQUE KEY"), std::string::npos) << text;
     }
     EXPECT_EQ(c.changeCount(), 1);
     // Closing tries once more, then says which component is lost.

@@ -284,4 +284,75 @@ TEST_F(NetworkFailure, ACommitWhoseAnswerIsLostIsNeitherSentTwiceNorLost) {
     }
 }
 
+// The registry's data module through the proxy, on the suite's schema.
+class RegistryNetworkFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        db_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+        if (!db_) GTEST_SKIP() << reason;
+        other_ = db_->attach();
+        for (const auto& [code, name] : {std::pair{"000001", "Arnica"}, {"000002", "Belladona"}, {"000003", "Calendula"}}) {
+            other_.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, 'HOM')",
+                           {std::string(code), std::string(name)});
+            other_.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
+                           {std::string(code), std::string("lot of ") + name});
+        }
+        dm_.sqlcon1.params().database = proxy_.through(db_->location());
+        dm_.sqlcon1.setBounds(TestBounds(2s));
+    }
+    void TearDown() override {
+        for (RecordSet* rs : {&dm_.Componentes, &dm_.Sinonimos, &dm_.CDS_HCH, &dm_.CDS_HDH, &dm_.CDS_HLM, &dm_.CDS_HFC})
+            rs->close();
+    }
+
+    std::unique_ptr<testsupport::ServerDatabase> db_;
+    fb::Attachment other_;
+    TcpProxy proxy_;
+    data::TDM dm_;
+    platform::MessageRecorder messages_;
+};
+
+TEST_F(RegistryNetworkFailure, AMoveAgainstAStalledServerEndsWithinTheBoundAndTheNextMoveLoadsTheLots) {
+    dm_.Componentes.open();
+    ASSERT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Arnica");
+    proxy_.stall();
+
+    const Raised moved = MustEnd(proxy_, [&] { dm_.Componentes.next(); });
+    EXPECT_TRUE(moved.unreachable) << platform::Utf8(moved.text);
+    EXPECT_EQ(moved.text.rfind(kUnreachable, 0), 0u) << platform::Utf8(moved.text);
+    EXPECT_NE(moved.text.find(platform::Latin1("o servidor não respondeu em 2 segundos")), std::string::npos)
+        << platform::Utf8(moved.text);
+
+    proxy_.restore();
+    dm_.Componentes.moveTo(dm_.Componentes.recNo());
+    EXPECT_EQ(dm_.Componentes.fieldByName("COMPONENTE").asString(), "Belladona");
+    EXPECT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Belladona");
+    EXPECT_TRUE(dm_.Sinonimos.active());
+}
+
+TEST_F(RegistryNetworkFailure, AStartUpAgainstAStalledServerEndsWithTheConnectionFailureMessage) {
+    testsupport::TempDir driveC;
+    testsupport::ScopedEnv drive("MIRANTEX_DRIVE_C", driveC.path());
+    proxy_.stall();
+    data::TDM2 second;
+    data::ServerBounds bounds = TestBounds();
+    bounds.attach = 2s;
+    second.SQLConnection1.setBounds(bounds);
+    const std::string address = "127.0.0.1/" + std::to_string(proxy_.port());
+
+    bool opened = true;
+    const Raised started = MustEnd(proxy_, [&] { opened = second.DataModuleCreate(address); });
+    EXPECT_TRUE(started.text.empty()) << platform::Utf8(started.text);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].kind, platform::MessageKind::Error);
+    const std::string& text = messages_.shown[0].text;
+    EXPECT_EQ(text.rfind(platform::Latin1("Não foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: ") +
+                             address + "\"",
+                         0),
+              0u)
+        << platform::Utf8(text);
+}
+
 }  // namespace

@@ -325,6 +325,28 @@ private slots:
         QCOMPARE(std::get<fb::Date>(f.lots.rs.fieldByName("DUE").value()), wtest::Ymd(2024, 4, 15));
     }
 
+    void aReadOnlyColumnIsShownButNeverTypedInto() {
+        Fixture f(*db_);
+        std::vector<GridColumn> columns = LotColumns();
+        columns[kNameColumn].readOnly = true;
+        f.grid->setColumns(columns);
+        QVERIFY(f.show());
+        f.grid->setSelectedIndex(kNameColumn);
+        // Neither typing nor F2 opens the cell; the row stays as it is.
+        f.type("x");
+        f.key(Qt::Key_F2);
+        QVERIFY(!f.grid->cellEditor());
+        QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
+        QCOMPARE(f.shown(0, kNameColumn), QStringLiteral("first"));
+        QVERIFY(!(f.grid->model()->index(0, kNameColumn).flags() & Qt::ItemIsEditable));
+        // The column beside it is typed into as ever.
+        f.grid->setSelectedIndex(kDueColumn);
+        QVERIFY(f.grid->model()->index(0, kDueColumn).flags() & Qt::ItemIsEditable);
+        f.key(Qt::Key_F2);
+        QVERIFY(f.grid->cellEditor());
+        f.key(Qt::Key_Escape);
+    }
+
     void theProgramsKeyHookRulesTheColumns() {
         // The potency-lot rule: nothing typed into the supplier column, Enter
         // moves on to the next column.
