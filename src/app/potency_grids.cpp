@@ -4,14 +4,13 @@
 #include "app/form_cadcaps.h"
 #include "app/key_char.h"
 #include "data/tdm.h"
-#include "platform/text.h"
 #include "widgets/dbgrid.h"
 
 namespace app {
 
 bool TFormCadCaps::PotencyGridKeyPress(widgets::DBGrid* grid, char key) {
-    if (platform::EqualsIgnoreAsciiCase(grid->selectedFieldName(), "FORNECEDOR")) return true;
     const int column = grid->selectedIndex();
+    if (column == grid->columnOf("FORNECEDOR")) return true;
     if (key != kEnterChar) return false;
     // Potency -> lot -> expiry -> supplier.
     grid->setFocus();

@@ -114,7 +114,7 @@ bool TFormCadCaps::NomeComponenteKeyPress(char key) {
         OverlayPanel::GiveCancelRole(BotFecharComp);
         return true;
     }
-    if (key == 27) {
+    if (key == kEscapeChar) {
         searchBox_->Hide();
         OverlayPanel::GiveCancelRole(BotFecharComp);
         EnableCommandButtons();
@@ -190,7 +190,7 @@ bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
         AceitaCompClick();
         return true;
     }
-    if (key == 27) {
+    if (key == kEscapeChar) {
         AbandonaPesqCompClick();
         return true;
     }

@@ -219,6 +219,12 @@ const GridColumn* DBGrid::columnAt(int column) const {
 
 int DBGrid::columnCount() const { return static_cast<int>(shown_.size()); }
 
+int DBGrid::columnOf(std::string_view fieldName) const {
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (platform::EqualsIgnoreAsciiCase(shown_[i].fieldName, fieldName)) return static_cast<int>(i);
+    return -1;
+}
+
 std::optional<size_t> DBGrid::fieldIndexOf(int column) const {
     const GridColumn* c = columnAt(column);
     if (!c || !link_.active()) return std::nullopt;
