@@ -163,8 +163,14 @@ void DBGrid::init() {
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
+    // One line a row: a long value is cut with an ellipsis, not wrapped into
+    // a second line the row has no room for.
+    setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The row marker's column keeps one width, with rows or without: an empty
+    // grid shows its columns where a filled one does.
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QString::fromUtf8("\u25B6")) + 14);
 
     link_.onActiveChanged = [this] { reload(); };
     link_.onDataSetChanged = [this] {
