@@ -482,18 +482,34 @@ void RecordSet::refresh() {
     d.checkActive();
     checkBrowseMode();
     if (!d.changes.empty()) throw platform::EDatabaseError(kApplyFirst);
-    const long position = d.cur;
+    const bool hadRow = d.cur >= 0 && d.cur < static_cast<long>(d.rows.size());
+    std::vector<fb::Value> identity;
+    if (hadRow) identity = d.identityOf(d.rows[static_cast<size_t>(d.cur)].data());
     std::vector<PackedRow> fresh = d.fetchRows();
+    d.sortRows(fresh);
+    // The row that was current stays current wherever the new result puts
+    // it; when it is gone, the row at its old position takes its place.
+    long position = -1;
+    if (!fresh.empty()) {
+        position = std::clamp(d.cur, 0L, static_cast<long>(fresh.size()) - 1);
+        if (hadRow)
+            for (size_t i = 0; i < fresh.size(); ++i)
+                if (d.identityOf(fresh[i].data()) == identity) {
+                    position = static_cast<long>(i);
+                    break;
+                }
+    }
+    // Another row becoming current is a move, so the rules that follow the
+    // current row (the synonyms and lots of a component) run for it.
+    const bool moved = position >= 0 ? !hadRow || d.identityOf(fresh[static_cast<size_t>(position)].data()) != identity
+                                     : hadRow;
+    if (moved) d.fire(BeforeScroll);
     d.rows = std::move(fresh);
     d.blobTexts.clear();
-    d.sortRows();
-    if (d.rows.empty()) {
-        d.cur = -1;
-    } else {
-        d.cur = std::clamp(position, 0L, static_cast<long>(d.rows.size()) - 1);
-    }
+    d.cur = position;
     d.eof = d.bof = d.rows.empty();
     d.notify(&DataLink::dataSetChanged);
+    if (moved) d.fire(AfterScroll);
 }
 
 // Links and memory ---------------------------------------------------------------

@@ -196,6 +196,12 @@ public:
     // (a refused insert or edit shows its new value, a refused delete the
     // value it had), in the order the changes were made.
     std::vector<std::string> pendingValues(std::string_view fieldName) const;
+    // Completes a pending change, fails with "Must apply updates before
+    // refreshing data" while changes are pending, then reads the rows again.
+    // The current row stays current (found by its key fields), or, when it
+    // is gone, the row at its old position; when another row (or none)
+    // becomes current that is a move: BeforeScroll fires before the rows
+    // change and AfterScroll after.
     void refresh();
 
     // Bound controls.

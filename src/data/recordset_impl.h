@@ -106,6 +106,10 @@ struct RecordSet::Impl {
     int compareCells(const std::byte* a, const std::byte* b, size_t field);
     int compareRows(const std::byte* a, const std::byte* b);
     void sortRows();
+    void sortRows(std::vector<PackedRow>& batch);  // rows not in the cache yet
+    // The values that tell a row apart: its key fields, or without a key
+    // every field but memos.
+    std::vector<fb::Value> identityOf(const std::byte* row) const;
     long placeRow(long index);
 
     // Moves and changes.

@@ -237,11 +237,27 @@ int RecordSet::Impl::compareRows(const std::byte* a, const std::byte* b) {
     return 0;
 }
 
+void RecordSet::Impl::sortRows(std::vector<PackedRow>& batch) {
+    if (indexFields.empty() || batch.size() < 2) return;
+    std::stable_sort(batch.begin(), batch.end(),
+                     [this](const PackedRow& x, const PackedRow& y) { return compareRows(x.data(), y.data()) < 0; });
+}
+
+std::vector<fb::Value> RecordSet::Impl::identityOf(const std::byte* row) const {
+    std::vector<fb::Value> values;
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].key) values.push_back(cell(row, f));
+    if (!values.empty()) return values;
+    // Without a key, the whole row but its memos tells it apart.
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].type != FieldType::Memo) values.push_back(cell(row, f));
+    return values;
+}
+
 void RecordSet::Impl::sortRows() {
     if (indexFields.empty() || rows.size() < 2) return;
     const std::byte* current = cur >= 0 && cur < static_cast<long>(rows.size()) ? rows[static_cast<size_t>(cur)].data() : nullptr;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [this](const PackedRow& x, const PackedRow& y) { return compareRows(x.data(), y.data()) < 0; });
+    sortRows(rows);
     if (current) {
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].data() == current) cur = static_cast<long>(i);

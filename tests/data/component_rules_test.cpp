@@ -2,6 +2,8 @@
 // embedded database, with a stand-in for the registry window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/names.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
@@ -149,9 +151,64 @@ TEST_F(ComponentRules, PostNormalisesStoresAtOnceAndRefreshes) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"Browse", "Enable"}));
     EXPECT_EQ(c.changeCount(), 0);
     EXPECT_EQ(count("select count(*) from COMPONEN where COMPONENTE = 'arnica montana' and CODIGO = '000002'"), 1);
-    // The refresh keeps the position: the new row was the first in description order.
     EXPECT_EQ(c.recordCount(), 2);
-    EXPECT_EQ(c.fieldByName("COMPONENTE").asString(), "Belladonna");
+}
+
+TEST_F(ComponentRules, TheLotsShownAlwaysBelongToTheComponentShown) {
+    data::RecordSet& c = dm.Componentes;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* expectedCode;
+        std::vector<int64_t> expectedPotencies;  // CDS_HCH, in order
+    };
+    const std::vector<Case> cases = {
+        {"a new component stays current after its post",
+         [&] {
+             c.insert();
+             c.fieldByName("COMPONENTE").setAsString("arnica montana");  // stored after "Calendula"
+             c.post();
+         },
+         "000004", {}},
+        {"a renamed component that moves in the order stays current",
+         [&] {
+             c.edit();
+             c.fieldByName("COMPONENTE").setAsString("Zincum");
+             c.post();
+         },
+         "000001", {6}},
+        {"another workstation deleted the component shown",
+         [&] {
+             exec("delete from COMPONEN where CODIGO = '000001'");
+             c.refresh();
+         },
+         "000002", {12, 30}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        exec("delete from COMPONEN");
+        exec("delete from HCH");
+        component("000001", "Aconitum");
+        component("000002", "Belladonna");
+        component("000003", "Calendula");
+        for (const auto& [code, potency] : {std::pair{"000001", 6}, {"000002", 12}, {"000002", 30}, {"000003", 3}})
+            exec("insert into HCH (CODIGO, DINAMIZACAO) values (?, ?)", {std::string(code), int64_t{potency}});
+        c.open();
+        k.act();
+        EXPECT_EQ(c.fieldByName("CODIGO").asString(), k.expectedCode);
+        std::vector<int64_t> potencies;
+        for (dm.CDS_HCH.first(); !dm.CDS_HCH.eof(); dm.CDS_HCH.next())
+            potencies.push_back(dm.CDS_HCH.fieldByName("DINAMIZACAO").asInteger());
+        EXPECT_EQ(potencies, k.expectedPotencies);
+        // A lot typed now is stored under the component shown and stays in its grid.
+        dm.CDS_HCH.append();
+        dm.CDS_HCH.fieldByName("DINAMIZACAO").setAsString("200");
+        dm.CDS_HCH.post();
+        EXPECT_EQ(count("select count(*) from HCH where DINAMIZACAO = 200 and CODIGO = '" + std::string(k.expectedCode) + "'"), 1);
+        EXPECT_EQ(dm.CDS_HCH.recordCount(), static_cast<int>(k.expectedPotencies.size()) + 1);
+        EXPECT_TRUE(messages.shown.empty());
+        c.close();
+    }
 }
 
 TEST_F(ComponentRules, ServerRefusalSurfacesFromThePostNamingTheComponentAndTheReason) {

@@ -21,7 +21,8 @@ protected:
     std::unique_ptr<rstest::TestDatabase> db_;
 };
 
-TEST_F(RecordSetCache, RefreshKeepsTheOrdinalPosition) {
+TEST_F(RecordSetCache, RefreshKeepsTheCurrentRowOrMovesWhenItIsGone) {
+    const std::vector<std::string> move = {"BeforeScroll", "AfterScroll"};
     struct Case {
         const char* what;
         int position;
@@ -29,13 +30,16 @@ TEST_F(RecordSetCache, RefreshKeepsTheOrdinalPosition) {
         int expectedRecNo;
         const char* expectedCode;
         int expectedCount;
+        std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"a row added before the current one", 3, "INSERT INTO ITEM (CODE) VALUES ('A0')", 3, "B", 6},
-        {"nothing changed", 2, nullptr, 2, "B", 5},
-        {"fewer rows than the position: the last row", 5,
-         "DELETE FROM ITEM WHERE CODE IN ('A', 'B', 'C')", 2, "E", 2},
-        {"every row gone", 4, "DELETE FROM ITEM", 0, "", 0},
+        {"a row added before the current one", 3, "INSERT INTO ITEM (CODE) VALUES ('A0')", 4, "C", 6, {}},
+        {"nothing changed", 2, nullptr, 2, "B", 5, {}},
+        {"rows gone before the current one", 5, "DELETE FROM ITEM WHERE CODE IN ('A', 'B', 'C')", 2, "E", 2, {}},
+        {"the current row gone: the next one", 3, "DELETE FROM ITEM WHERE CODE = 'C'", 3, "D", 4, move},
+        {"fewer rows than the position: the last row", 5, "DELETE FROM ITEM WHERE CODE IN ('C', 'D', 'E')", 2,
+         "B", 2, move},
+        {"every row gone", 4, "DELETE FROM ITEM", 0, "", 0, move},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,8 +51,17 @@ TEST_F(RecordSetCache, RefreshKeepsTheOrdinalPosition) {
         if (c.otherStatement) db_->exec(c.otherStatement);
         rstest::EventLog log;
         log.attach(set.rs);
+        std::string currentBeforeScroll = "-";
+        set.rs.BeforeScroll = [&](RecordSet& rs) {
+            log.names.push_back("BeforeScroll");
+            currentBeforeScroll = rs.fieldByName("CODE").asString();
+        };
         set.rs.refresh();
-        EXPECT_TRUE(log.names.empty());
+        EXPECT_EQ(log.names, c.events);
+        // BeforeScroll still sees the row being left.
+        if (!c.events.empty()) {
+            EXPECT_EQ(currentBeforeScroll, std::string(1, static_cast<char>('A' + c.position - 1)));
+        }
         EXPECT_EQ(set.rs.recNo(), c.expectedRecNo);
         EXPECT_EQ(set.rs.fieldByName("CODE").asString(), c.expectedCode);
         EXPECT_EQ(set.rs.recordCount(), c.expectedCount);
