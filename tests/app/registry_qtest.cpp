@@ -405,7 +405,7 @@ void RegistryWindowTest::recordPanelUsesItsSpaceWithTheLongestValues() {
     const std::string supplier = "Dinamica Homeopatia Industria e Comercio";
     QCOMPARE(supplier.size(), size_t{40});
     inst.execute("update COMPONEN set COMPONENTE = ?, FORNECEDOR = ?, EXCIPIENTE4 = ? where CODIGO = '000001'",
-                 {std::string(70, 'M'), supplier, std::string(40, 'W')});
+                 {std::string(70, 'A'), supplier, std::string(40, 'W')});  // first by description
     inst.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE, FORNECEDOR) values ('000001', 6, 'L1', ?)", {supplier});
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
