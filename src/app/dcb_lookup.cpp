@@ -131,7 +131,7 @@ void TFormCadCaps::EditDescrChange() {
 }
 
 bool TFormCadCaps::EditDescrKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     DBGrid1->setFocus();
     return true;
 }

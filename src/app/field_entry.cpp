@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/form_cadcaps.h"
+#include "app/key_char.h"
 #include "data/names.h"
 #include "data/tdm.h"
 #include "help/help_subject.h"
@@ -39,13 +40,13 @@ double UnitCostFromText(std::string text) {
 bool TFormCadCaps::EditFieldState() const { return DBEdit2->isEnabled() && DBEdit2->isVisible(); }
 
 bool TFormCadCaps::EnterMovesNext(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     focusNextChild();
     return true;
 }
 
 bool TFormCadCaps::DBEdit1KeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     if (EditFieldState()) {
         const std::string shown = widgets::ToLatin1(DBEdit1->text());
         const std::string normalized = data::NormalizeComponentName(shown);
@@ -65,7 +66,7 @@ bool TFormCadCaps::DBEdit1KeyPress(char key) {
 }
 
 bool TFormCadCaps::DBEdit4KeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     // Repeated Enter keys cycle from the supplier to the box without
     // returning to the two descriptions.
     DBEditFornecedor->setFocus();

@@ -3,13 +3,16 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/control_layout.h"
+#include "app/key_char.h"
 #include "app/lot_expiry_colours.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
@@ -21,7 +24,6 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/cancelbuttons.h"
-#include "app/key_char.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
@@ -39,6 +41,21 @@ QPushButton* CommandButton(QWidget* parent, const char* name, const char* captio
     auto* button = Place(new QPushButton(Text(caption), parent), name, x, 8, 100, 28);
     button->setFocusPolicy(Qt::ClickFocus);  // none of the command buttons is a tab stop
     return button;
+}
+
+// Room between a caption's text and the box it names.
+constexpr int kCaptionGap = 6;
+
+// Where a caption's text ends; the label is widened to hold all of it.
+int CaptionRight(QLabel* label) {
+    const int text = label->fontMetrics().horizontalAdvance(label->text());
+    if (label->width() < text) label->resize(text, label->height());
+    return label->x() + text;
+}
+
+// Moves a box's left edge to x, keeping its right edge.
+void StartAt(QWidget* box, int x) {
+    box->setGeometry(x, box->y(), box->x() + box->width() - x, box->height());
 }
 
 // The grid member of each scale, in the order of data::kPotencyScales.
@@ -138,6 +155,19 @@ void TFormCadCaps::buildRecordPanel() {
 
     LabelCaixa = MakeLabel(p, "LabelCaixa", "Caixa/Gaveta", kLabelX, 218, 110);
     DBEdit4 = Place(new widgets::DBEdit(p), "DBEdit4", kEditX, 218, 160);
+
+    // The boxes of the left column stay aligned, after the widest caption.
+    const std::pair<QLabel*, QWidget*> leftColumn[] = {
+        {Label2, DBEdit1},        {LabelAbrev, DBEdit3}, {LabelFornecedor, DBEditFornecedor},
+        {LabelCusto, DBEdit2},    {LabelLote, DBECValidade}, {LabelPotCH, DBEdit25},
+        {LabelCaixa, DBEdit4}};
+    int boxX = kEditX;
+    for (const auto& [label, box] : leftColumn) boxX = std::max(boxX, CaptionRight(label) + kCaptionGap);
+    for (const auto& [label, box] : leftColumn) StartAt(box, boxX);
+    const std::pair<QLabel*, QWidget*> others[] = {
+        {LabelCodigo, DBEdit50}, {LabelUnid, DBCBUnid},  {LabelUnidVenda, DBComboBox1},
+        {LabelValidade, DBEditValidadeProdManip}, {LabelPotD, DBEdit90}, {LabelCategoria, DBCBCateg}};
+    for (const auto& [label, box] : others) StartAt(box, std::max(box->x(), CaptionRight(label) + kCaptionGap));
 }
 
 void TFormCadCaps::buildPotencyGrids() {
@@ -150,6 +180,8 @@ void TFormCadCaps::buildPotencyGrids() {
                           {"LOTE", "Lote", Qt::AlignLeft | Qt::AlignVCenter, {}, 86},
                           {"VALIDADE", "Validade", Qt::AlignLeft | Qt::AlignVCenter, {}, 64},
                           {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
+        // The supplier takes whatever width the other columns leave.
+        grid->horizontalHeader()->setStretchLastSection(true);
         this->*kScaleGrids[static_cast<size_t>(scale.scale)] = grid;
     }
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/form_cadcaps.h"
+#include "app/key_char.h"
 #include "data/tdm.h"
 #include "login/credential.h"
 #include "platform/errors.h"
@@ -166,7 +167,7 @@ std::string TFormCadCaps::claimStation(data::RecordSet& stations) {
 }
 
 bool TFormCadCaps::EditNomeKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     focusNextChild();
     return true;
 }
@@ -176,7 +177,7 @@ void TFormCadCaps::EditNomeExit() {
 }
 
 bool TFormCadCaps::EditSenhaUKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     IdentifyUser();
     return true;
 }

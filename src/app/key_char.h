@@ -6,13 +6,16 @@
 
 namespace app {
 
+inline constexpr char kEnterChar = 13;   // carriage return
+inline constexpr char kEscapeChar = 27;
+
 inline char KeyChar(const QKeyEvent& key) {
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return 13;
+            return kEnterChar;
         case Qt::Key_Escape:
-            return 27;
+            return kEscapeChar;
         default:
             break;
     }

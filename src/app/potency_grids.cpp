@@ -2,18 +2,16 @@
 // nothing is typed into the supplier column (its value comes from the pick
 // list), and leaving a grid stores its pending lot.
 #include "app/form_cadcaps.h"
+#include "app/key_char.h"
 #include "data/tdm.h"
 #include "widgets/dbgrid.h"
 
 namespace app {
-namespace {
-constexpr int kSupplierColumn = 3;  // FORNECEDOR
-}
 
 bool TFormCadCaps::PotencyGridKeyPress(widgets::DBGrid* grid, char key) {
     const int column = grid->selectedIndex();
-    if (column == kSupplierColumn) return true;
-    if (key != 13) return false;
+    if (column == grid->columnOf("FORNECEDOR")) return true;
+    if (key != kEnterChar) return false;
     // Potency -> lot -> expiry -> supplier.
     grid->setFocus();
     grid->setSelectedIndex(column + 1);

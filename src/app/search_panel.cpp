@@ -103,7 +103,7 @@ void TFormCadCaps::BotPesqcompClick() {
 }
 
 bool TFormCadCaps::NomeComponenteKeyPress(char key) {
-    if (key == 13) {
+    if (key == kEnterChar) {
         if (!NomeComponente->text().isEmpty()) {
             SearchComponentByName();
             return true;
@@ -114,7 +114,7 @@ bool TFormCadCaps::NomeComponenteKeyPress(char key) {
         OverlayPanel::GiveCancelRole(BotFecharComp);
         return true;
     }
-    if (key == 27) {
+    if (key == kEscapeChar) {
         searchBox_->Hide();
         OverlayPanel::GiveCancelRole(BotFecharComp);
         EnableCommandButtons();
@@ -186,11 +186,11 @@ void TFormCadCaps::AbandonaPesqCompClick() {
 }
 
 bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
-    if (key == 13) {
+    if (key == kEnterChar) {
         AceitaCompClick();
         return true;
     }
-    if (key == 27) {
+    if (key == kEscapeChar) {
         AbandonaPesqCompClick();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "app/form_cadcaps.h"
 #include "app/key_char.h"
 #include "data/dcb_lookup.h"
+#include "data/potency_scales.h"
 #include "data/supplier_list.h"
 #include "data/tdm.h"
 #include "widgets/dbedit.h"
@@ -20,8 +21,6 @@
 
 namespace app {
 namespace {
-
-constexpr int kSupplierColumn = 3;  // FORNECEDOR of the potency grids
 
 // Swallows the focus-out of a control for as long as it lives.
 class FocusOutSwallow : public QObject {
@@ -74,7 +73,7 @@ void TFormCadCaps::BuildSupplierPicker() {
             [this] { widgets::Guard([this] { DBEditFornecedorExit(); }); });
     // Ahead of the grid's own keys, Escape included.
     onKey(DBGridPesqFornec, [this](char key) {
-        return key == 27 ? DBGridPesqFornecKeyDown(Qt::Key_Escape) : DBGridPesqFornecKeyPress(key);
+        return key == kEscapeChar ? DBGridPesqFornecKeyDown(Qt::Key_Escape) : DBGridPesqFornecKeyPress(key);
     });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn3Click(); }); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn9Click(); }); });
@@ -84,7 +83,10 @@ void TFormCadCaps::WriteSupplierListFile() { data::WriteSupplierNames(dm()->Forn
 
 void TFormCadCaps::LoadSupplierPickLists() {
     const std::vector<std::string> names = data::ReadSupplierNames(data::SupplierListPath());
-    for (widgets::DBGrid* grid : {DBGridHDH, DBGridHCH, DBGridHLM, DBGridHFC}) grid->setPickList(kSupplierColumn, names);
+    for (data::Scale scale : data::kPickListOrder) {
+        widgets::DBGrid* grid = PotencyGrid(scale);
+        grid->setPickList(grid->columnOf("FORNECEDOR"), names);
+    }
 }
 
 namespace {

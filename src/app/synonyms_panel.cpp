@@ -55,7 +55,7 @@ void TFormCadCaps::botsinonimosClick() {
 }
 
 bool TFormCadCaps::GradeSinonimosKeyPress(char key) {
-    if (key != 13) return false;
+    if (key != kEnterChar) return false;
     // What was typed in the open cell is the row's synonym.
     GradeSinonimos->updateData();
     CheckAndSaveSynonym();

@@ -1,7 +1,8 @@
 #pragma once
-// A named database connection of a data module, with the parameters the
-// suite's programs store with each connection. Only the database location
-// and the client library change at run time.
+// A named database connection of a data module and what it attaches with.
+// Only the database location and the client library change at run time.
+// Nothing waits on the server endlessly: the bounds are ServerBounds below
+// (locks: 30 s for a row another workstation holds).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,22 +14,12 @@
 namespace data {
 
 struct ConnectionParams {
-    std::string driverName = "Interbase";
-    std::string database;                    // location as the suite writes it
+    std::string database;                 // location as the suite writes it
     std::string roleName = "RoleName";
     std::string userName = "sysdba";
     std::string password = "gravellin";
-    std::string serverCharSet;               // empty: NONE
     int sqlDialect = 3;
-    int blobSize = -1;
-    bool commitRetain = false;
-    bool waitOnLocks = true;
-    std::string transIsolation = "ReadCommited";
-    bool trimChar = false;
-    std::string vendorLib = "gds32.dll";     // client library
-    std::string libraryName = "dbexpint.dll";
-    std::string getDriverFunc = "getSQLDriverINTERBASE";
-    bool loginPrompt = false;
+    std::string vendorLib = "gds32.dll";  // client library
 };
 
 class CallWatch;

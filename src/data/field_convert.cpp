@@ -14,12 +14,6 @@ constexpr uint32_t kTimeUnitsPerDay = 864000000;  // 1/10000 s
 // Days from Firebird's day zero (1858-11-17) to the suite's (1899-12-30).
 constexpr int32_t kDaysFrom1858To1899 = 15018;
 
-int64_t PowerOfTen(int n) {
-    int64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -85,7 +79,7 @@ NumberPattern ParseNumberPattern(std::string_view pattern) {
 std::string LayOutNumber(int64_t units, const NumberPattern& p, char decimalSeparator) {
     const bool negative = units < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-    const uint64_t divisor = static_cast<uint64_t>(PowerOfTen(p.maxDecimals));
+    const uint64_t divisor = static_cast<uint64_t>(fb::PowerOfTen(p.maxDecimals));
     std::string whole = UnsignedDigits(magnitude / divisor);
     std::string fraction = UnsignedDigits(magnitude % divisor);
     fraction.insert(0, static_cast<size_t>(p.maxDecimals) - fraction.size(), '0');
@@ -200,7 +194,7 @@ std::string FormatTimestamp(fb::Timestamp when, char dateSeparator, char timeSep
 
 int64_t RoundHalfEven(fb::Decimal value) {
     if (value.scale <= 0) return value.units;
-    const int64_t p = PowerOfTen(value.scale);
+    const int64_t p = fb::PowerOfTen(value.scale);
     int64_t q = value.units / p;
     const int64_t r = value.units % p;
     const int64_t twice = 2 * (r < 0 ? -r : r);
@@ -493,7 +487,7 @@ bool Rescale(fb::Decimal value, int scale, int64_t& units) {
         units = 0;
         return true;
     }
-    units = DivideRoundHalfAway(value.units, PowerOfTen(drop));
+    units = DivideRoundHalfAway(value.units, fb::PowerOfTen(drop));
     return true;
 }
 

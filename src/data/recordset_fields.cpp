@@ -44,13 +44,7 @@ std::string PlainText(const fb::Value& value, const FieldDef& field) {
     NotConvertible(field);
 }
 
-int64_t PowerOfTen(int n) {
-    int64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
-double DecimalToDouble(fb::Decimal d) { return static_cast<double>(d.units) / static_cast<double>(PowerOfTen(d.scale)); }
+double DecimalToDouble(fb::Decimal d) { return static_cast<double>(d.units) / static_cast<double>(fb::PowerOfTen(d.scale)); }
 
 fb::Decimal ToDecimal(const FieldDef& field, const fb::Value& value) {
     int64_t units = 0;

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/editmask.h"
+#include "widgets/guard.h"
 #include "widgets/hooks.h"
 #include "widgets/latin1.h"
 
@@ -206,8 +207,14 @@ void DBGrid::init() {
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
+    // One line a row: a long value is cut with an ellipsis, not wrapped into
+    // a second line the row has no room for.
+    setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The row marker's column keeps one width, with rows or without: an empty
+    // grid shows its columns where a filled one does.
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QString::fromUtf8("\u25B6")) + 14);
 
     link_.onActiveChanged = [this] { reload(); };
     link_.onDataSetChanged = [this] {
@@ -261,6 +268,12 @@ const GridColumn* DBGrid::columnAt(int column) const {
 }
 
 int DBGrid::columnCount() const { return static_cast<int>(shown_.size()); }
+
+int DBGrid::columnOf(std::string_view fieldName) const {
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (platform::EqualsIgnoreAsciiCase(shown_[i].fieldName, fieldName)) return static_cast<int>(i);
+    return -1;
+}
 
 std::optional<size_t> DBGrid::fieldIndexOf(int column) const {
     const GridColumn* c = columnAt(column);
@@ -379,7 +392,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 void DBGrid::moveRecordTo(int row) {
     if (!hasRows() || row == currentRow()) return;
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->moveTo(row + 1); });
+    Guard([&] { rs->moveTo(row + 1); });
     syncCurrent();
 }
 
@@ -398,7 +411,7 @@ QWidget* DBGrid::createCellEditor(QWidget* parent, const QModelIndex& index) {
         connect(combo, &QComboBox::activated, this, [this, combo](int chosen) {
             const QString text = combo->itemText(chosen);
             bool editing = false;
-            if (!Guarded([&] { editing = link_.ensureEditing(); }) || !editing) return;
+            if (!Guard([&] { editing = link_.ensureEditing(); }) || !editing) return;
             if (combo->currentText() != text) combo->setEditText(text);
             editorDirty_ = true;
             delegate_->commit(combo);  // a line picked from the list is written at once
@@ -461,12 +474,12 @@ void DBGrid::saveCellEditor(QWidget* editor, const QModelIndex& index) {
         editorDirty_ = false;
         return;
     }
-    Guarded([&] { writeEditor(editor); });
+    Guard([&] { writeEditor(editor); });
 }
 
 bool DBGrid::commitEditor() {
     if (!editor_ || !editorDirty_ || !link_.editing()) return true;
-    return Guarded([&] { writeEditor(editor_); });
+    return Guard([&] { writeEditor(editor_); });
 }
 
 void DBGrid::closeCellEditor(bool commit) {
@@ -493,7 +506,7 @@ bool DBGrid::beginTyping(QKeyEvent* key) {
         return false;
     }
     bool editing = false;
-    return Guarded([&] { editing = link_.ensureEditing(); }) && editing;
+    return Guard([&] { editing = link_.ensureEditing(); }) && editing;
 }
 
 DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
@@ -597,10 +610,10 @@ void DBGrid::downKey() {
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
     if (untouchedNewRow) {
         if (rs->recNo() >= rs->displayRowCount()) return;
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
         return;
     }
-    Guarded([&] {
+    Guard([&] {
         rs->next();
         if (rs->eof() && canEdit()) rs->append();
     });
@@ -613,10 +626,10 @@ void DBGrid::upKey() {
     const bool untouchedNewRow =
         rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
     if (untouchedNewRow && rs->recNo() >= rs->displayRowCount()) {
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
         return;
     }
-    Guarded([&] { rs->prior(); });
+    Guard([&] { rs->prior(); });
     syncCurrent();
 }
 
@@ -631,7 +644,7 @@ void DBGrid::pageKey(int direction) {
 void DBGrid::insertKey() {
     if (!canEdit()) return;
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->insert(); });
+    Guard([&] { rs->insert(); });
 }
 
 void DBGrid::deleteKey() {
@@ -640,7 +653,7 @@ void DBGrid::deleteKey() {
     if (confirmDelete_ && !Confirm(kDeleteRecordQuestion)) return;
     if (editor_) closeCellEditor(false);
     data::RecordSet* rs = dataSet();
-    Guarded([&] { rs->remove(); });
+    Guard([&] { rs->remove(); });
 }
 
 void DBGrid::escapeKey() {
@@ -657,7 +670,7 @@ void DBGrid::escapeKey() {
     }
     if (link_.editing()) {
         data::RecordSet* rs = dataSet();
-        Guarded([&] { rs->cancel(); });
+        Guard([&] { rs->cancel(); });
     }
 }
 
@@ -705,7 +718,7 @@ bool DBGrid::gridKey(QKeyEvent* key) {
             if (mods & Qt::ControlModifier) {
                 if (!link_.active()) return true;
                 data::RecordSet* rs = dataSet();
-                Guarded([&] { home ? rs->first() : rs->last(); });
+                Guard([&] { home ? rs->first() : rs->last(); });
                 syncCurrent();
             } else {
                 setSelectedIndex(home ? 0 : columnCount() - 1);
@@ -753,7 +766,7 @@ void DBGrid::mousePressEvent(QMouseEvent* event) {
     if (target.isValid() && hasRows() && target.row() != currentRow()) {
         data::RecordSet* rs = dataSet();
         const int row = target.row();
-        Guarded([&] { rs->moveTo(row + 1); });
+        Guard([&] { rs->moveTo(row + 1); });
         syncCurrent();
         if (currentRow() != row) {
             event->accept();

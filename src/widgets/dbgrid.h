@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "widgets/controllink.h"
@@ -74,6 +75,8 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
     int columnCount() const;
+    // The column that shows the named field (letter case ignored); -1 when none.
+    int columnOf(std::string_view fieldName) const;
     void setPickList(int column, std::vector<std::string> lines);
 
     // The selected column (0-based), kept across row moves.

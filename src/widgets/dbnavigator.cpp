@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "widgets/guard.h"
 #include "widgets/hooks.h"
 #include "widgets/latin1.h"
 
@@ -96,7 +97,7 @@ void DBNavigator::press(Button which) {
 void DBNavigator::run(Button which) {
     data::RecordSet* rs = link_.dataSet();
     if (rs && rs->active()) {
-        Guarded([&] {
+        Guard([&] {
             switch (which) {
                 case First: rs->first(); break;
                 case Prior: rs->prior(); break;

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "platform/messages.h"
+#include "widgets/guard.h"
 #include "widgets/hooks.h"
 
 namespace widgets {
@@ -83,7 +84,7 @@ bool FieldControl::beginTyping(const QKeyEvent& event) {
 
 bool FieldControl::beginChange() {
     bool editing = false;
-    return Guarded([&] { editing = link_.edit(); }) && editing;
+    return Guard([&] { editing = link_.edit(); }) && editing;
 }
 
 void FieldControl::userChanged(const std::function<QString()>& current,

@@ -4,16 +4,6 @@
 
 namespace widgets {
 
-bool Guard(const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& e) {
-        ReportError(e);
-    } catch (...) {
-        platform::ShowErrorMessage("Erro desconhecido");
-    }
-    return false;
-}
+void ReportUnknownError() { platform::ShowErrorMessage("Erro desconhecido"); }
 
 }  // namespace widgets

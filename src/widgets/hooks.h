@@ -25,17 +25,4 @@ void SetConfirm(Confirmer confirmer);
 // true when the user answered OK. The question is Latin-1.
 bool Confirm(const std::string& question);
 
-// Runs a record-set operation for a control; an error goes to ReportError.
-// Returns true when the operation ran without error.
-template <class Operation>
-bool Guarded(Operation&& operation) {
-    try {
-        operation();
-        return true;
-    } catch (const std::exception& e) {
-        ReportError(e);
-        return false;
-    }
-}
-
 }  // namespace widgets

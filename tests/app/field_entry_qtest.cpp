@@ -55,7 +55,7 @@ struct Identified : apptest::RunningProgram {
     QWidget* focus() const { return QApplication::focusWidget(); }
     void enter(QWidget* w) {
         QTest::keyClick(w, Qt::Key_Return);
-        QTest::qWait(10);
+        apptest::RunQueuedEvents();
     }
 };
 
@@ -128,7 +128,7 @@ void FieldEntryTest::enterVisitsTheFieldsInOrder() {
     s.program.dm->Componentes.edit();
     QVERIFY(f.EditFieldState());
     f.DBEdit1->setFocus();
-    QTest::qWait(10);
+    QTRY_VERIFY(f.DBEdit1->hasFocus());
     QStringList visited;
     QWidget* at = f.DBEdit1;
     for (int i = 0; i < order.size(); ++i) {
@@ -147,7 +147,7 @@ void FieldEntryTest::enterInTheDescriptionOutsideEditingExplains() {
     app::TFormCadCaps& f = s.program.form;
     QVERIFY(!f.EditFieldState());
     f.DBEdit1->setFocus();
-    QTest::qWait(10);
+    QTRY_VERIFY(f.DBEdit1->hasFocus());
     QVERIFY(f.DBEdit1->isReadOnly());  // protected from typing on entry
     s.enter(f.DBEdit1);
     QCOMPARE(s.messages.texts(),
@@ -181,12 +181,13 @@ void FieldEntryTest::unitCostWarning() {
     app::TFormCadCaps& f = s.program.form;
     s.program.dm->Componentes.edit();
     f.DBEdit2->setFocus();
-    QTest::qWait(10);
+    QTRY_VERIFY(f.DBEdit2->hasFocus());
     f.DBEdit2->selectAll();
     QTest::keyClick(f.DBEdit2, Qt::Key_Delete);
     QTest::keyClicks(f.DBEdit2, typed);
     f.DBEdit25->setFocus();
-    QTest::qWait(20);
+    // The check of the cost runs once the focus has moved on.
+    apptest::RunQueuedEvents();
     if (warns) {
         QCOMPARE(s.messages.texts(),
                  std::vector<std::string>{platform::Latin1(
@@ -205,8 +206,7 @@ void FieldEntryTest::abbreviationIsPrefilledAndLimited() {
     app::TFormCadCaps& f = s.program.form;
     s.program.dm->Componentes.edit();
     f.DBEdit3->setFocus();
-    QTest::qWait(20);
-    QCOMPARE(f.DBEdit3->text(), QStringLiteral("Arnica montana"));
+    QTRY_COMPARE(f.DBEdit3->text(), QStringLiteral("Arnica montana"));
     QCOMPARE(f.DBEdit3->maxLength(), 14);
 }
 
@@ -230,7 +230,7 @@ void FieldEntryTest::potencyGridKeys() {
     widgets::DBGrid* grid = f.DBGridHCH;
     grid->setFocus();
     grid->setSelectedIndex(0);
-    QTest::qWait(10);
+    QTRY_VERIFY(grid->hasFocus());
     QStringList columns;
     for (int i = 0; i < 3; ++i) {
         QVERIFY(f.PotencyGridKeyPress(grid, 13));
@@ -272,11 +272,12 @@ void FieldEntryTest::lotWithoutPotencyStaysPendingOnLeavingTheGrid() {
     app::TFormCadCaps& f = s.program.form;
     data::RecordSet& lots = s.program.dm->CDS_HDH;
     f.DBGridHDH->setFocus();
-    QTest::qWait(10);
+    QTRY_VERIFY(f.DBGridHDH->hasFocus());
     QTest::keyClick(f.DBGridHDH, Qt::Key_Insert);  // a new lot with the component's defaults
     QCOMPARE(lots.state(), data::DataSetState::Insert);
     f.DBEdit3->setFocus();
-    QTest::qWait(20);
+    QTRY_VERIFY(f.DBEdit3->hasFocus());
+    apptest::RunQueuedEvents();
     // Without a potency it cannot be stored: kept pending, without a word.
     QVERIFY(s.messages.shown.empty());
     QCOMPARE(lots.state(), data::DataSetState::Insert);
@@ -307,8 +308,7 @@ void FieldEntryTest::closeButtonPurgesLotsWithoutPotency() {
             QTest::mouseClick(s.program.form.BotFecharComp, Qt::LeftButton);
         else
             s.program.form.close();
-        QTest::qWait(10);
-        QVERIFY(!s.program.form.isVisible());
+        QTRY_VERIFY(!s.program.form.isVisible());
     }
     QCOMPARE(inst.count("select CODIGO from HLM"), viaButton ? 1 : 2);
 }

@@ -1,6 +1,7 @@
 // The registry window on the offscreen platform, with a real embedded main
 // database: start-up, activation, identification and closing.
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
 #include "widgets/latin1.h"
 
@@ -93,6 +95,7 @@ private slots:
     void failedActivationKeepsTheRegistryLocked();
     void refusedClaimEndsAsAFailedClaim_data();
     void refusedClaimEndsAsAFailedClaim();
+    void recordPanelUsesItsSpaceWithTheLongestValues();
 };
 
 namespace {
@@ -199,8 +202,7 @@ void RegistryWindowTest::escapeDuringIdentificationPressesCancela() {
     FillRegistry(inst);
     Started s(inst);
     QTest::keyClick(s.program.form.EditNome, Qt::Key_Escape);
-    QTest::qWait(20);
-    QVERIFY(!s.program.form.isVisible());
+    QTRY_VERIFY(!s.program.form.isVisible());
 }
 
 void RegistryWindowTest::identification_data() {
@@ -266,8 +268,7 @@ void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {
              stamp.c_str());
     // Escape now presses "&Fechar", which ends the program.
     QTest::keyClick(f.DBEdit1, Qt::Key_Escape);
-    QTest::qWait(20);
-    QVERIFY(!f.isVisible());
+    QTRY_VERIFY(!f.isVisible());
 }
 
 void RegistryWindowTest::noWorkstationClosesTheWindow() {
@@ -310,8 +311,7 @@ void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
     f.EditNome->setFocus();
     f.EditNome->setText("maria");
     QTest::keyClick(f.EditNome, Qt::Key_Return);
-    QTest::qWait(20);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditSenhaU));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditSenhaU));
     QCOMPARE(f.EditNome->text(), Q("MARIA"));  // put in capitals on leaving the box
     QTest::keyClicks(f.EditSenhaU, "1234");
     QCOMPARE(f.EditSenhaU->displayText(), Q("####"));
@@ -395,6 +395,52 @@ void RegistryWindowTest::refusedClaimEndsAsAFailedClaim() {
     QVERIFY(!f.windowTitle().contains(Q("Estação")));
     QVERIFY(f.workstationCode.empty());
     QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("N"));
+}
+
+void RegistryWindowTest::recordPanelUsesItsSpaceWithTheLongestValues() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    // The widest values the columns hold: a 70-character description and a
+    // 40-character supplier, on the component and on one of its lots.
+    const std::string supplier = "Dinamica Homeopatia Industria e Comercio";
+    QCOMPARE(supplier.size(), size_t{40});
+    inst.execute("update COMPONEN set COMPONENTE = ?, FORNECEDOR = ?, EXCIPIENTE4 = ? where CODIGO = '000001'",
+                 {std::string(70, 'A'), supplier, std::string(40, 'W')});  // first by description
+    inst.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE, FORNECEDOR) values ('000001', 6, 'L1', ?)", {supplier});
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    s.logIn("maria", "1234");
+    QTRY_VERIFY(f.PainelComponentes->isVisible());
+    QCOMPARE(f.size(), QSize(800, 600));
+    QCOMPARE(s.program.dm->CDS_HCH.recordCount(), 1);
+    QCOMPARE(s.program.dm->CDS_HDH.recordCount(), 0);
+
+    // No caption touches the box it names, and none is cut.
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {f.Label2, f.DBEdit1},       {f.LabelAbrev, f.DBEdit3},       {f.LabelFornecedor, f.DBEditFornecedor},
+        {f.LabelCusto, f.DBEdit2},   {f.LabelUnid, f.DBCBUnid},       {f.LabelUnidVenda, f.DBComboBox1},
+        {f.LabelLote, f.DBECValidade}, {f.LabelValidade, f.DBEditValidadeProdManip}, {f.LabelPotCH, f.DBEdit25},
+        {f.LabelPotD, f.DBEdit90},   {f.LabelCategoria, f.DBCBCateg}, {f.LabelCaixa, f.DBEdit4},
+        {f.LabelCodigo, f.DBEdit50}};
+    for (const auto& [label, box] : captions) {
+        const int text = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(label->width() >= text, qPrintable(label->objectName()));
+        QVERIFY2(label->x() + text + 4 <= box->x(), qPrintable(label->objectName()));
+        QVERIFY2(box->geometry().right() < 800, qPrintable(box->objectName()));
+    }
+
+    // The potency grids: the supplier column fills what the others leave,
+    // and an empty grid shows the columns and row marker of a filled one.
+    widgets::DBGrid* filled = f.DBGridHCH;
+    for (widgets::DBGrid* grid : {f.DBGridHDH, f.DBGridHCH, f.DBGridHLM, f.DBGridHFC}) {
+        QCOMPARE(grid->model()->columnCount(), 4);
+        const int last = grid->columnOf("FORNECEDOR");
+        QCOMPARE(last, 3);
+        QCOMPARE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+        QCOMPARE(grid->verticalHeader()->width(), filled->verticalHeader()->width());
+        QCOMPARE(grid->columnViewportPosition(0), filled->columnViewportPosition(0));
+        QVERIFY(grid->geometry().right() < 800 && grid->geometry().bottom() < 600);
+    }
 }
 
 QTEST_MAIN(RegistryWindowTest)

@@ -3,6 +3,7 @@
 // in start-up order, shown, and its activation run from the event loop.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/program.h"
@@ -11,13 +12,22 @@
 
 namespace apptest {
 
+// Runs the events queued so far, the handlers the window deferred to the
+// event loop among them: a zero-time timer set now runs after every one set
+// before it.
+inline void RunQueuedEvents() {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
+}
+
 struct RunningProgram {
     // The installation must outlive the program (its folder and database).
     explicit RunningProgram(testsupport::Installation&) {
         QVERIFY2(program.Create(), "program creation failed");
         program.Show();
         // The activation runs from the event loop (and may close the window).
-        QTest::qWait(100);
+        RunQueuedEvents();
     }
 
     // Types a name and a password into the identification panel and presses OK.

@@ -39,7 +39,7 @@ TEST_P(ClientLibraryTest, ComesFromTheFirstLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Config, ClientLibraryTest,
+    , ClientLibraryTest,
     testing::Values(
         LocationCase{"NoFile", std::nullopt, "gds32.dll"},
         LocationCase{"EmptyFile", "", "gds32.dll"},

@@ -63,7 +63,7 @@ TEST_P(ReadSettingsFileTest, StoresTheValuesOfKnownLabels) {
 const std::string k70 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_=+*/<>";
 
 INSTANTIATE_TEST_SUITE_P(
-    Config, ReadSettingsFileTest,
+    , ReadSettingsFileTest,
     testing::Values(
         ReadCase{"ThreeSettings",
                  Line(kServer, "192.168.0.10") + Line(kColour, "16777215") + Line(kValidity, "Do Componente em dias"),

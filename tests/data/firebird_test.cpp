@@ -382,7 +382,7 @@ TEST(FirebirdStatement, MisuseIsAnErrorNotACrash) {
     EXPECT_TRUE(moved.attached());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, FirebirdTest, ::testing::Values(Engine::Embedded, Engine::Server), EngineName);
+INSTANTIATE_TEST_SUITE_P(, FirebirdTest, ::testing::Values(Engine::Embedded, Engine::Server), EngineName);
 
 TEST(FirebirdCalendar, DaysCountFrom1858November17) {
     struct Case {

@@ -344,7 +344,7 @@ TEST_P(RecordSetApply, DecimalsStayExactThroughEditApplyAndRefresh) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, RecordSetApply, ::testing::Values(Where::Embedded, Where::Server),
+INSTANTIATE_TEST_SUITE_P(, RecordSetApply, ::testing::Values(Where::Embedded, Where::Server),
                          [](const ::testing::TestParamInfo<Where>& info) { return rstest::WhereName(info.param); });
 
 }  // namespace

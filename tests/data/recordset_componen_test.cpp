@@ -49,7 +49,8 @@ size_t PayloadBytes(fb::Attachment& attachment, const std::string& select) {
 }
 
 TEST(RecordSetComponen, AllSixtyThreeColumnsGoToTheServerAndComeBack) {
-    if (!std::filesystem::exists(testsupport::ScriptPath("schema.sql"))) GTEST_SKIP() << "db/schema.sql is missing";
+    // A checkout without the schema is broken: it must not pass.
+    ASSERT_TRUE(std::filesystem::exists(testsupport::ScriptPath("schema.sql"))) << "db/schema.sql is missing";
     std::string reason;
     auto db = rstest::TestDatabase::make(rstest::Where::Embedded, reason, {"schema.sql"});
     const std::vector<data::FieldDef> fields = data::fields::Componen();

@@ -54,7 +54,7 @@ const DriveEnvironment kDriveD{nullptr, "/mnt/d", nullptr, "/home/ana"};
 const DriveEnvironment kEmptyDriveD{nullptr, "", nullptr, "/home/ana"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, MapWindowsPathTest,
+    , MapWindowsPathTest,
     testing::Values(
         MappingCase{"TutorialUnderHomeDefault", kOnlyHome, "C:\\MIRANTEX\\TUTORIAL.BD",
                     "/home/ana/.local/share/mirantex/drive_c/mirantex/tutorial.bd"},

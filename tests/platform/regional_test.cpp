@@ -8,6 +8,7 @@
 namespace {
 
 struct FormatCase {
+    const char* name;
     const char* format;
     char fallback;
     char expected;
@@ -21,17 +22,18 @@ TEST_P(FirstFormatSeparatorTest, FindsTheSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Regional, FirstFormatSeparatorTest,
-    testing::Values(FormatCase{"%d/%m/%Y", '?', '/'},      // pt_BR
-                    FormatCase{"%d.%m.%Y", '/', '.'},      // de_DE
-                    FormatCase{"%Y-%m-%d", '/', '-'},      // ISO
-                    FormatCase{"%H:%M:%S", '?', ':'},
-                    FormatCase{"%-d/%-m/%Y", '?', '/'},    // flags are not separators
-                    FormatCase{"%Ey.%m", '?', '.'},        // nor are modifiers
-                    FormatCase{"%%%d", '/', '/'},          // a literal percent sign is not one
-                    FormatCase{"%Y\xE5\xB9\xB4%m", '/', '/'},  // multi-byte words are skipped
-                    FormatCase{"%x", '/', '/'},
-                    FormatCase{"", ':', ':'}));
+    , FirstFormatSeparatorTest,
+    testing::Values(FormatCase{"BrazilianDate", "%d/%m/%Y", '?', '/'},
+                    FormatCase{"GermanDate", "%d.%m.%Y", '/', '.'},
+                    FormatCase{"IsoDate", "%Y-%m-%d", '/', '-'},
+                    FormatCase{"Time", "%H:%M:%S", '?', ':'},
+                    FormatCase{"FlagsAreNoSeparators", "%-d/%-m/%Y", '?', '/'},
+                    FormatCase{"ModifiersAreNoSeparators", "%Ey.%m", '?', '.'},
+                    FormatCase{"LiteralPercentIsNoSeparator", "%%%d", '/', '/'},
+                    FormatCase{"MultiByteWordsAreSkipped", "%Y\xE5\xB9\xB4%m", '/', '/'},
+                    FormatCase{"NoSeparatorGivesTheFallback", "%x", '/', '/'},
+                    FormatCase{"EmptyFormatGivesTheFallback", "", ':', ':'}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // Only the C locales are certain on every machine; their separators are the
 // classic ones.

@@ -108,18 +108,7 @@ Attachment& Attachment::operator=(Attachment&& other) noexcept {
 Attachment::~Attachment() { release(); }
 
 void Attachment::release() noexcept {
-    if (!handle_) return;
-    if (detail::ProvidersShutDown()) {
-        handle_ = nullptr;
-        return;
-    }
-    try {
-        detail::Status status(lib_->master());
-        handle_->detach(status.get());
-        if (status.failed()) handle_->release();  // a successful detach releases it
-    } catch (...) {
-    }
-    handle_ = nullptr;
+    detail::EndQuietly(handle_, lib_, [](Firebird::IAttachment& h, auto* status) { h.detach(status); });
 }
 
 void Attachment::detach() {
@@ -221,18 +210,7 @@ Transaction& Transaction::operator=(Transaction&& other) noexcept {
 Transaction::~Transaction() { release(); }
 
 void Transaction::release() noexcept {
-    if (!handle_) return;
-    if (detail::ProvidersShutDown()) {
-        handle_ = nullptr;
-        return;
-    }
-    try {
-        detail::Status status(lib_->master());
-        handle_->rollback(status.get());
-        if (status.failed()) handle_->release();  // a successful rollback releases it
-    } catch (...) {
-    }
-    handle_ = nullptr;
+    detail::EndQuietly(handle_, lib_, [](Firebird::ITransaction& h, auto* status) { h.rollback(status); });
 }
 
 void Transaction::commit() {

@@ -46,12 +46,6 @@ ColumnType TypeOf(unsigned type, int scale) {
     }
 }
 
-int64_t PowerOfTen(int exponent) {
-    int64_t result = 1;
-    for (int i = 0; i < exponent; ++i) result *= 10;
-    return result;
-}
-
 // Where one column or parameter sits in a message buffer.
 struct Slot {
     unsigned type = 0;
@@ -167,15 +161,7 @@ struct Statement::Impl {
 
     ~Impl() {
         closeCursor();
-        if (statement && !detail::ProvidersShutDown()) {
-            try {
-                detail::Status status(lib->master());
-                statement->free(status.get());
-                if (status.failed()) statement->release();  // a successful free releases it
-            } catch (...) {
-            }
-        }
-        statement = nullptr;
+        detail::EndQuietly(statement, lib, [](Firebird::IStatement& h, auto* status) { h.free(status); });
         detail::ReleaseQuietly(input);
         detail::ReleaseQuietly(inputShape);
         detail::ReleaseQuietly(output);
@@ -183,16 +169,7 @@ struct Statement::Impl {
 
     void closeCursor() noexcept {
         hasRow = false;
-        if (!cursor) return;
-        if (!detail::ProvidersShutDown()) {
-            try {
-                detail::Status status(lib->master());
-                cursor->close(status.get());
-                if (status.failed()) cursor->release();  // a successful close releases it
-            } catch (...) {
-            }
-        }
-        cursor = nullptr;
+        detail::EndQuietly(cursor, lib, [](Firebird::IResultSet& h, auto* status) { h.close(status); });
     }
 
     void describeColumns(detail::Status& status) {

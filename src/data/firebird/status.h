@@ -45,4 +45,21 @@ void ReleaseQuietly(Interface*& handle) noexcept {
     handle = nullptr;
 }
 
+// Ends a handle with its closing call (detach, rollback, free, close) and
+// forgets it, ignoring any error: what destructors do. A successful closing
+// call releases the handle itself; after a failed one it is released here.
+// Once the providers are gone nothing is called.
+template <class Interface, class ClosingCall>
+void EndQuietly(Interface*& handle, Library* lib, ClosingCall closingCall) noexcept {
+    if (handle && !ProvidersShutDown()) {
+        try {
+            Status status(lib->master());
+            closingCall(*handle, status.get());
+            if (status.failed()) handle->release();
+        } catch (...) {
+        }
+    }
+    handle = nullptr;
+}
+
 }  // namespace fb::detail

@@ -14,6 +14,13 @@ struct Decimal {
     friend bool operator==(const Decimal&, const Decimal&) = default;
 };
 
+// 10^exponent, for the exponents a decimal's scale takes (0 to 18).
+constexpr int64_t PowerOfTen(int exponent) {
+    int64_t result = 1;
+    for (int i = 0; i < exponent; ++i) result *= 10;
+    return result;
+}
+
 struct Date {
     int32_t days = 0;  // Firebird's ISC_DATE: days since 1858-11-17
     friend bool operator==(const Date&, const Date&) = default;
