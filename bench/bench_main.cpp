@@ -8,7 +8,8 @@
 //
 // Each record-set figure is the best of R runs (default 3): the machine is
 // shared, and the best run is the one least disturbed by others. The lookup
-// figures are medians over M moves (default 250) and M/4 searches.
+// figures are medians over M moves (default 250) and M/4 searches, each the
+// best median of R runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -175,7 +176,13 @@ int main(int argc, char** argv) {
             bench::FillSynonymsAndLots(attachment, options.rows);
             attachment.detach();
         }
-        const bench::LookupFigures l = bench::MeasureLookups(database.location(), options.moves);
+        bench::LookupFigures l = bench::MeasureLookups(database.location(), options.moves);
+        for (int run = 1; run < options.repeat; ++run) {
+            const bench::LookupFigures again = bench::MeasureLookups(database.location(), options.moves);
+            l.pointSelectMs = std::min(l.pointSelectMs, again.pointSelectMs);
+            l.moveMs = std::min(l.moveMs, again.moveMs);
+            l.searchMs = std::min(l.searchMs, again.searchMs);
+        }
         const double moveRatio = l.moveMs / (5 * l.pointSelectMs);
         const double searchRatio = l.searchMs / (2 * l.pointSelectMs);
         const char* mode = options.server ? "server" : "embedded";
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
             std::printf("  edit-post-apply-refresh %9.2f ms   %.2fx floor\n", f.editCycleMs, editRatio);
             std::printf("  cache                  %10zu bytes (%.0f per row), %.2fx the %zu bytes fetched\n",
                         f.cacheBytes, perRow, cacheRatio, f.payloadBytes);
-            std::printf("With 2 synonyms and 4 lots per component, medians\n");
+            std::printf("With 2 synonyms and 4 lots per component, best of %d medians\n", options.repeat);
             std::printf("  point select (floor)   %10.3f ms\n", l.pointSelectMs);
             std::printf("  move to next           %10.3f ms   %.2fx 5 point selects (%d moves)\n", l.moveMs,
                         moveRatio, l.moves);

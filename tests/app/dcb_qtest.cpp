@@ -1,6 +1,10 @@
 // Standard descriptions in the registry window: leaving the description
 // fills the DCB code from the standard description that equals it.
 #include <QtTest>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/program.h"
@@ -12,7 +16,9 @@
 #include "running_program.h"
 #include "support/installation.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
+#include "widgets/latin1.h"
 
 using platform::Latin1;
 using testsupport::IniLine;
@@ -57,6 +63,21 @@ struct Identified : apptest::RunningProgram {
 
 QWidget* Focus() { return QApplication::focusWidget(); }
 
+// Standard descriptions in server order: Aconitum, Arnica montana,
+// Belladonna, Calendula officinalis, Chamomilla.
+void FillStandards(Installation& inst) {
+    inst.execute("insert into DCB (DCB, DESCRICAO, GRUPO) values ('00774', 'Aconitum napellus', 'Fito')");
+    inst.execute("insert into DCB (DCB, DESCRICAO, GRUPO) values ('01384', 'Calendula officinalis', 'Fito')");
+    inst.execute("insert into DCB (DCB, DESCRICAO, GRUPO) values ('02233', 'Chamomilla', 'Fito')");
+}
+
+std::string CurrentDescription(Identified& s) { return s.program.dm2->DCB.fieldByName("DESCRICAO").asString(); }
+
+void OpenLookup(Identified& s) {
+    QTest::mouseDClick(s.f().Label2, Qt::LeftButton);
+    QTRY_VERIFY(s.f().PainelDCB->isVisible());
+}
+
 }  // namespace
 
 class DcbTest : public QObject {
@@ -66,6 +87,13 @@ private slots:
     void leavingTheDescriptionOfANewComponentPostsIt();
     void emptyDescriptionIsAskedFor();
     void nothingHappensWithoutAComponent();
+    void openingPositionsOnTheNearestDescription_data();
+    void openingPositionsOnTheNearestDescription();
+    void typingInTheDescriptionColumnSearchesAgain();
+    void useCodeWaitsForTheGridAndOverwritesTheCode();
+    void refusedPostIsReportedAndThePanelCloses();
+    void goingBackLeavesTheRecordUntouched_data();
+    void goingBackLeavesTheRecordUntouched();
 };
 
 void DcbTest::leavingTheDescriptionFillsTheCode() {
@@ -128,6 +156,157 @@ void DcbTest::nothingHappensWithoutAComponent() {
     QVERIFY(s.messages.shown.empty());
     QVERIFY(!s.program.dm2->DCB.active());
     QVERIFY(Focus() != s.f().DBEdit1);
+}
+
+void DcbTest::openingPositionsOnTheNearestDescription_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("nearest");
+    QTest::newRow("equal") << "Belladonna" << "Belladonna";
+    QTest::newRow("between two") << "Bryonia alba" << "Calendula officinalis";
+    QTest::newRow("after every one") << "Zincum" << "Chamomilla";
+    QTest::newRow("empty") << "" << "Aconitum napellus";
+}
+
+void DcbTest::openingPositionsOnTheNearestDescription() {
+    QFETCH(QString, description);
+    QFETCH(QString, nearest);
+    Installation inst(Settings());
+    FillRegistry(inst, false);
+    FillStandards(inst);
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, DCB) values ('000001', ?, 'HOM', 'X1')",
+                 {widgets::ToLatin1(description)});
+    Identified s(inst);
+    QCOMPARE(s.f().Label2->toolTip(), QString::fromUtf8("Consultar Descrição Padrao e Código DCB"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        // The second time the box already holds the name.
+        OpenLookup(s);
+        QCOMPARE(s.f().PainelDCB->geometry(), QRect(12, 68, 760, 471));
+        QCOMPARE(s.f().EditDescr->text(), description);
+        QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
+        QCOMPARE(CurrentDescription(s), widgets::ToLatin1(nearest));
+        QCOMPARE(s.f().DBGrid1->currentIndex().row() + 1, s.program.dm2->DCB.recNo());
+        QVERIFY(!s.f().BitBtn4->isEnabled());
+        QVERIFY(!s.f().BotFecharComp->isEnabled());
+        QVERIFY(!s.f().DBEdit2->isEnabled());  // the browse field state
+        QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
+        QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    }
+    QVERIFY(s.messages.shown.empty());
+}
+
+void DcbTest::typingInTheDescriptionColumnSearchesAgain() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillStandards(inst);
+    Identified s(inst);
+    OpenLookup(s);
+    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
+    QCOMPARE(s.f().DBGrid1->selectedIndex(), 0);
+    QTest::keyClicks(s.f().DBGrid1, "C");
+    QCOMPARE(s.f().EditDescr->text(), QStringLiteral("C"));
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
+    QCOMPARE(s.f().EditDescr->cursorPosition(), 1);
+    QCOMPARE(CurrentDescription(s), std::string("Calendula officinalis"));
+    // Typing on goes on searching.
+    QTest::keyClicks(s.f().EditDescr, "h");
+    QCOMPARE(CurrentDescription(s), std::string("Chamomilla"));
+    // In another column the grid takes the key: the search text stays.
+    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
+    QTest::keyClick(s.f().DBGrid1, Qt::Key_Tab);
+    QTest::keyClick(s.f().DBGrid1, Qt::Key_Tab);
+    QCOMPARE(s.f().DBGrid1->selectedIndex(), 2);
+    QTest::keyClicks(s.f().DBGrid1, "C");
+    QCOMPARE(s.f().EditDescr->text(), QStringLiteral("Ch"));
+    QVERIFY(s.f().DBGrid1->cellEditor());
+    // Such a change stays in the cache: never stored.
+    QTest::keyClick(s.f().DBGrid1->cellEditor(), Qt::Key_Return);
+    QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QCOMPARE(inst.scalar("select GRUPO from DCB where DCB = '02233'"), std::string("Fito"));
+}
+
+void DcbTest::useCodeWaitsForTheGridAndOverwritesTheCode() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillStandards(inst);
+    inst.execute("update COMPONEN set DCB = 'OLD' where CODIGO = '000001'");
+    Identified s(inst);
+    OpenLookup(s);
+    QCOMPARE(CurrentDescription(s), std::string("Arnica montana"));
+    // Not before the grid has had the focus.
+    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
+    QVERIFY(s.f().PainelDCB->isVisible());
+    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
+    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
+    QTest::keyClick(s.f().DBGrid1, Qt::Key_Down);
+    QCOMPARE(CurrentDescription(s), std::string("Belladonna"));
+    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string("01126"));
+    QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
+    QVERIFY(!s.program.dm2->DCB.active());
+    // The edit field state and the command buttons, whatever the record's state.
+    QVERIFY(s.f().DBEdit2->isEnabled());
+    QVERIFY(s.f().BotFecharComp->isEnabled());
+    QVERIFY(s.messages.shown.empty());
+    // Opened again, the button waits for the grid again.
+    OpenLookup(s);
+    QVERIFY(!s.f().BitBtn4->isEnabled());
+    QTest::mouseClick(s.f().DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 40));
+    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
+}
+
+void DcbTest::refusedPostIsReportedAndThePanelCloses() {
+    Installation inst(Settings());
+    FillRegistry(inst, false);
+    FillStandards(inst);
+    // A blank description is refused by the component's own check on post.
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', '', 'HOM')");
+    Identified s(inst);
+    OpenLookup(s);
+    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
+    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
+    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QCOMPARE(s.messages.texts(),
+             (std::vector<std::string>{Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado."),
+                                       Latin1("Não foi possível salvar Código DCB no Cadastro de DM.Componentes.")}));
+    QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string());
+    QVERIFY(s.f().DBEdit2->isEnabled());
+    QVERIFY(s.f().BotFecharComp->isEnabled());
+}
+
+void DcbTest::goingBackLeavesTheRecordUntouched_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Voltar") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void DcbTest::goingBackLeavesTheRecordUntouched() {
+    QFETCH(bool, escape);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillStandards(inst);
+    Identified s(inst);
+    OpenLookup(s);
+    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
+    QTest::keyClick(s.f().DBGrid1, Qt::Key_Down);
+    if (escape)
+        QTest::keyClick(s.f().DBGrid1, Qt::Key_Escape);
+    else
+        QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QVERIFY(s.f().isVisible());
+    QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
+    QCOMPARE(s.program.dm->Componentes.fieldByName("DCB").asString(), std::string());
+    QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string());
+    QVERIFY(!s.program.dm2->DCB.active());
+    QVERIFY(s.f().DBEdit2->isEnabled());
+    QVERIFY(s.f().BotFecharComp->isEnabled());
+    QVERIFY(s.messages.shown.empty());
 }
 
 QTEST_MAIN(DcbTest)

@@ -1,6 +1,8 @@
 // Suppliers in the registry window: the supplier list file written at
 // activation and the potency grids' supplier pick lists loaded from it.
 #include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 
@@ -11,7 +13,11 @@
 #include "running_program.h"
 #include "support/installation.h"
 #include "support/tempdir.h"
+#include "data/tdm.h"
+#include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
+#include "widgets/dbnavigator.h"
+#include "widgets/latin1.h"
 
 using platform::Latin1;
 using testsupport::IniLine;
@@ -38,12 +44,57 @@ std::string SupplierFile(const Installation& inst) { return inst.programFolder()
 
 }  // namespace
 
+namespace {
+
+// Three suppliers whose trade names differ from their names; the component
+// has no default supplier.
+void FillSuppliers(Installation& inst) {
+    Supplier(inst, "0001", std::string("Botica Central Ltda"), "Botica");
+    Supplier(inst, "0002", std::string("Dinamica Homeopatia Ltda"), "Dinamica");
+    Supplier(inst, "0003", std::string("Sul Homeopatica Comercio Ltda"), "Sul Homeopatica");
+}
+
+// Started and identified as MARIA, the window active.
+struct Identified : apptest::RunningProgram {
+    explicit Identified(Installation& inst) : RunningProgram(inst) {
+        logIn("MARIA", "1");
+        QVERIFY(program.form.PainelComponentes->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    }
+    app::TFormCadCaps& f() { return program.form; }
+    data::RecordSet& component() { return program.dm->Componentes; }
+    // Into editing with the navigator, then types into the supplier field.
+    void typeSupplier(const QString& text) {
+        QTest::mouseClick(program.form.DBNavigator1->button(widgets::DBNavigator::Edit), Qt::LeftButton);
+        QCOMPARE(component().state(), data::DataSetState::Edit);
+        QTest::mouseClick(f().DBEditFornecedor, Qt::LeftButton);
+        QTRY_VERIFY(f().DBEditFornecedor->hasFocus());
+        QTest::keyClicks(f().DBEditFornecedor, text);
+        QCOMPARE(component().state(), data::DataSetState::Edit);
+    }
+    bool listShown() { return f().PanelPesqFornec->isVisible(); }
+    std::string currentName() { return program.dm->Forneced.fieldByName("NOME").asString(); }
+    void post() { QTest::mouseClick(program.form.DBNavigator1->button(widgets::DBNavigator::Post), Qt::LeftButton); }
+};
+
+QWidget* Focus() { return QApplication::focusWidget(); }
+
+}  // namespace
+
 class SupplierTest : public QObject {
     Q_OBJECT
 private slots:
     void activationWritesTheFileAndLoadsThePickLists_data();
     void activationWritesTheFileAndLoadsThePickLists();
     void missingDataFolderStopsTheActivationWithItsName();
+    void emptyOrExactSupplierIsAccepted_data();
+    void emptyOrExactSupplierIsAccepted();
+    void otherTextOpensTheListAtTheNearestName_data();
+    void otherTextOpensTheListAtTheNearestName();
+    void confirmingTakesTheTradeName_data();
+    void confirmingTakesTheTradeName();
+    void escapeOnlyGoesBack();
+    void confirmingOutsideEditingOnlyShowsTheTradeName();
 };
 
 void SupplierTest::activationWritesTheFileAndLoadsThePickLists_data() {
@@ -92,6 +143,155 @@ void SupplierTest::missingDataFolderStopsTheActivationWithItsName() {
     // The activation stopped there: no identification is offered.
     QVERIFY(!s.program.form.PainelLogin->isVisible());
     QVERIFY(!s.program.form.EditNome->hasFocus());
+}
+
+void SupplierTest::emptyOrExactSupplierIsAccepted_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("exact name") << "Dinamica Homeopatia Ltda";
+}
+
+void SupplierTest::emptyOrExactSupplierIsAccepted() {
+    QFETCH(QString, typed);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillSuppliers(inst);
+    Identified s(inst);
+    // Editing: Enter moves on to the cost.
+    s.typeSupplier(typed + "x");
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Backspace);
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBEdit2));
+    QVERIFY(!s.listShown());
+    s.post();
+    QTRY_COMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), widgets::ToLatin1(typed));
+    // Not editing: the cost field is disabled, so "&Fechar" takes the focus.
+    QVERIFY(!s.f().DBEdit2->isEnabled());
+    QTest::mouseClick(s.f().DBEditFornecedor, Qt::LeftButton);
+    QTRY_VERIFY(s.f().DBEditFornecedor->hasFocus());
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
+    // Accepted: the focus moves on to "&Fechar"; an empty field goes on to
+    // the next control that is enabled.
+    QTRY_COMPARE(Focus(), typed.isEmpty() ? static_cast<QWidget*>(s.f().DBECValidade) : s.f().BotFecharComp);
+    QVERIFY(!s.listShown());
+    QVERIFY(s.messages.shown.empty());
+}
+
+void SupplierTest::otherTextOpensTheListAtTheNearestName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nearest");
+    QTest::newRow("other letter case") << "DINAMICA HOMEOPATIA LTDA" << "Dinamica Homeopatia Ltda";
+    QTest::newRow("beginning of a name") << "Sul" << "Sul Homeopatica Comercio Ltda";
+    QTest::newRow("a trade name") << "Botica" << "Botica Central Ltda";
+    QTest::newRow("after every name") << "Zeta" << "Sul Homeopatica Comercio Ltda";
+}
+
+void SupplierTest::otherTextOpensTheListAtTheNearestName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, nearest);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillSuppliers(inst);
+    Identified s(inst);
+    s.typeSupplier(typed);
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
+    QTRY_VERIFY(s.listShown());
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBGridPesqFornec));
+    QCOMPARE(s.currentName(), widgets::ToLatin1(nearest));
+    QCOMPARE(s.f().PanelPesqFornec->geometry(), QRect(64, 104, 505, 273));
+    // Every column of the suppliers, titled by its name.
+    QCOMPARE(s.f().DBGridPesqFornec->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    QCOMPARE(s.f().DBGridPesqFornec->columnCount(), 16);
+    // The cost field never took the focus on the way, so its check stayed silent.
+    QVERIFY(s.messages.shown.empty());
+}
+
+void SupplierTest::confirmingTakesTheTradeName_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("a letter") << "letter";
+    QTest::newRow("the Enter button") << "button";
+}
+
+void SupplierTest::confirmingTakesTheTradeName() {
+    QFETCH(QString, how);
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillSuppliers(inst);
+    Identified s(inst);
+    s.typeSupplier("dinamica");
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
+    QTRY_VERIFY(s.listShown());
+    // The nearest name is the last one; one up is "Dinamica Homeopatia Ltda".
+    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Up);
+    QCOMPARE(s.currentName(), std::string("Dinamica Homeopatia Ltda"));
+    if (how == "Enter")
+        QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Return);
+    else if (how == "letter")
+        QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_A);
+    else
+        QTest::mouseClick(s.f().BitBtn3, Qt::LeftButton);
+    QTRY_VERIFY(!s.listShown());
+    QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("Dinamica"));
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEdit2));
+    QVERIFY(!s.program.dm->Forneced.active());
+    s.post();
+    QTRY_COMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), std::string("Dinamica"));
+    QVERIFY(s.messages.shown.empty());
+}
+
+void SupplierTest::escapeOnlyGoesBack() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillSuppliers(inst);
+    Identified s(inst);
+    s.typeSupplier("dinamica");
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
+    QTRY_VERIFY(s.listShown());
+    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Escape);
+    QTRY_VERIFY(!s.listShown());
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
+    QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("dinamica"));
+    QCOMPARE(s.component().state(), data::DataSetState::Edit);
+    QVERIFY(s.program.dm->Forneced.active());
+    QVERIFY(s.f().isVisible());
+    // Leaving the field with that text opens the list again; "Esc" goes back too.
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
+    QTRY_VERIFY(s.listShown());
+    QTest::mouseClick(s.f().BitBtn9, Qt::LeftButton);
+    QTRY_VERIFY(!s.listShown());
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
+    QCOMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), std::string());
+}
+
+void SupplierTest::confirmingOutsideEditingOnlyShowsTheTradeName() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    FillSuppliers(inst);
+    // A trade name stored earlier matches no name.
+    inst.execute("update COMPONEN set FORNECEDOR = 'Sul Homeopatica' where CODIGO = '000001'");
+    Identified s(inst);
+    QTest::mouseClick(s.f().DBEditFornecedor, Qt::LeftButton);
+    QTRY_VERIFY(s.f().DBEditFornecedor->hasFocus());
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
+    QTRY_VERIFY(s.listShown());
+    // Escape goes back to the field here too, although "&Fechar" is enabled:
+    // the list says Esc leaves it, not the program.
+    QVERIFY(s.f().BotFecharComp->isEnabled());
+    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Escape);
+    QTRY_VERIFY(!s.listShown());
+    QVERIFY(s.f().isVisible());
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
+    QTRY_VERIFY(s.listShown());
+    QCOMPARE(s.currentName(), std::string("Sul Homeopatica Comercio Ltda"));
+    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Up);
+    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Return);
+    QTRY_VERIFY(!s.listShown());
+    QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("Dinamica"));
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().BotFecharComp));
+    QCOMPARE(s.component().state(), data::DataSetState::Browse);
+    QCOMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), std::string("Sul Homeopatica"));
 }
 
 QTEST_MAIN(SupplierTest)

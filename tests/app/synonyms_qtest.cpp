@@ -72,6 +72,7 @@ private slots:
     void enterChecksAndStores();
     void closingPass_data();
     void closingPass();
+    void noComponentNoEditor();
 };
 
 void SynonymsTest::opening_data() {
@@ -185,6 +186,21 @@ void SynonymsTest::closingPass() {
     QVERIFY(!synonyms.active());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+}
+
+// With no component shown there is nobody to own a synonym: the editor
+// stays closed rather than list, and rewrite, every component's synonyms.
+void SynonymsTest::noComponentNoEditor() {
+    auto inst = apptest::MakeSearchRegistry();
+    inst->execute("delete from COMPONEN where GRUPO = 'HOM'");
+    LoggedIn s(*inst);
+    app::TFormCadCaps& f = s.form();
+    QCOMPARE(s.dm().Componentes.recordCount(), 0);
+    OpenEditor(s);
+    QVERIFY(!f.PainelSinonimos->isVisible());
+    QVERIFY(f.botsinonimos->isEnabled());
+    QCOMPARE(inst->count("select APELIDO from SINONIMO"), 7);
+    QVERIFY(s.messages.shown.empty());
 }
 
 QTEST_MAIN(SynonymsTest)
