@@ -84,6 +84,12 @@ void DBEdit::userEdited() {
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsOtherDecimalSeparator(link_.fieldDef(), *event)) {
+        QKeyEvent regional = RegionalSeparatorKey(*event);
+        keyPressEvent(&regional);
+        event->setAccepted(regional.isAccepted());
+        return;
+    }
     if (takeKey(event, !isReadOnly(), [this] { selectAll(); })) return;
     if (!isReadOnly() && IsTextChangingKey(*event)) {
         // The record set is in edit now. The character limit holds for

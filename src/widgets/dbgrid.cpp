@@ -112,13 +112,18 @@ public:
         grid_->saveCellEditor(editor, index);
     }
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-        grid_->editorDestroyed(editor);
+        if (grid_) grid_->editorDestroyed(editor);
         QStyledItemDelegate::destroyEditor(editor, index);
     }
     void commit(QWidget* editor) { emit commitData(editor); }
+    // The grid is being destroyed: the editor still open (and its pick
+    // list) is taken apart after it, and its events must reach neither the
+    // grid nor, through the base class, the view.
+    void releaseGrid() { grid_ = nullptr; }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
+        if (!grid_) return false;
         switch (grid_->editorEvent(object, event)) {
             case DBGrid::EditorKey::Consume: return true;
             case DBGrid::EditorKey::Pass: return false;
@@ -148,6 +153,8 @@ DBGrid::~DBGrid() {
     // Taking the view apart moves the focus out of its editor, and the
     // record set may speak meanwhile: neither may reach this grid any more.
     disconnect(focusWatch_);
+    delegate_->releaseGrid();
+    if (editor_) editor_->removeEventFilter(delegate_);
     link_.onActiveChanged = link_.onDataSetChanged = link_.onRecordChanged = link_.onStateChanged =
         link_.onUpdateData = nullptr;
 }
@@ -495,6 +502,11 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
         default:
             break;
     }
+    if (IsOtherDecimalSeparator(fieldDefOf(editorColumn_), *key)) {
+        QKeyEvent regional = RegionalSeparatorKey(*key);
+        QCoreApplication::sendEvent(editor_, &regional);
+        return EditorKey::Consume;
+    }
     if (IsTextChangingKey(*key) && !beginTyping(key)) return EditorKey::Consume;
     return EditorKey::Pass;
 }
@@ -515,6 +527,12 @@ void DBGrid::openEditor() {
 }
 
 void DBGrid::typeIntoCell(QKeyEvent* key) {
+    if (IsOtherDecimalSeparator(fieldDefOf(selectedIndex_), *key)) {
+        QKeyEvent regional = RegionalSeparatorKey(*key);
+        typeIntoCell(&regional);
+        key->setAccepted(regional.isAccepted());
+        return;
+    }
     if (!beginTyping(key)) return;
     // The row may have just been inserted (typing into an empty grid).
     syncCurrent();

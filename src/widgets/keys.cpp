@@ -40,18 +40,33 @@ bool IsTextChangingKey(const QKeyEvent& key) {
 bool FieldAcceptsChar(const data::FieldDef& def, QChar c) {
     const bool digitOrSign = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
                              c == QLatin1Char('-');
+    const bool separator = c == QLatin1Char(platform::DecimalSeparator()) || c == QLatin1Char(',') ||
+                           c == QLatin1Char('.');
     switch (def.type) {
         case data::FieldType::SmallInt:
         case data::FieldType::Integer:
             return digitOrSign;
         case data::FieldType::Decimal:
-            return digitOrSign || c == QLatin1Char(platform::DecimalSeparator());
+            return digitOrSign || separator;
         case data::FieldType::Float:
-            return digitOrSign || c == QLatin1Char(platform::DecimalSeparator()) || c == QLatin1Char('E') ||
-                   c == QLatin1Char('e');
+            return digitOrSign || separator || c == QLatin1Char('E') || c == QLatin1Char('e');
         default:
             return true;
     }
+}
+
+bool IsOtherDecimalSeparator(const data::FieldDef* def, const QKeyEvent& key) {
+    if (!def || (def->type != data::FieldType::Decimal && def->type != data::FieldType::Float)) return false;
+    if (!IsPrintableKey(key) || key.text().size() != 1) return false;
+    const QChar c = key.text().at(0);
+    return (c == QLatin1Char(',') || c == QLatin1Char('.')) && c != QLatin1Char(platform::DecimalSeparator());
+}
+
+QKeyEvent RegionalSeparatorKey(const QKeyEvent& key) {
+    const char separator = platform::DecimalSeparator();
+    const int code = separator == ',' ? Qt::Key_Comma : separator == '.' ? Qt::Key_Period : key.key();
+    return QKeyEvent(key.type(), code, key.modifiers(), QString(QLatin1Char(separator)), key.isAutoRepeat(),
+                     static_cast<quint16>(key.count()));
 }
 
 bool IsPlainEscape(const QKeyEvent& key) {

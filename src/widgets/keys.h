@@ -26,9 +26,16 @@ bool IsCharacterKey(const QKeyEvent& key);
 bool IsTextChangingKey(const QKeyEvent& key);
 
 // Whether a field of the given type accepts the printable character typed:
-// whole numbers take digits and signs; decimals also the regional decimal
-// separator; floating point also an exponent; text and dates take anything.
+// whole numbers take digits and signs; decimals also a decimal separator
+// ("," or "."); floating point also an exponent; text and dates take anything.
 bool FieldAcceptsChar(const data::FieldDef& def, QChar c);
+
+// A "," or "." typed into a decimal or floating-point field that is not the
+// regional decimal separator: the field takes it as the regional one (a
+// price typed with either separator means the same amount).
+bool IsOtherDecimalSeparator(const data::FieldDef* def, const QKeyEvent& key);
+// The same key press typing the regional decimal separator.
+QKeyEvent RegionalSeparatorKey(const QKeyEvent& key);
 
 // The key of a printable character without Ctrl, Alt or Meta.
 bool IsPrintableKey(const QKeyEvent& key);

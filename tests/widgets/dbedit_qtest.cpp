@@ -142,6 +142,44 @@ private slots:
         QCOMPARE(f.lots.cell(1, wtest::kName), std::string("firstX"));
     }
 
+    void eitherDecimalSeparatorIsTheRegionalOne_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (const char* locale : {"C", "pt_BR.UTF-8"}) {
+            const QString regional = std::string_view(locale) == "C" ? QStringLiteral("0.05") : QStringLiteral("0,05");
+            for (const char* typed : {"0,05", "0.05"})
+                QTest::addRow("%s, typed %s", locale, typed) << QByteArray(locale) << QString::fromLatin1(typed) << regional;
+        }
+    }
+
+    void eitherDecimalSeparatorIsTheRegionalOne() {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, locale.constData()), "locale missing: scripts/install-deps generates it");
+        struct Restore {
+            std::string locale;
+            ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+        } restore{previous};
+        Fixture f(*db_);
+        f.lots.rs.open();
+        QVERIFY(wtest::ShowActive(f.form.window));
+        DBEdit* cost = f.form.edit(wtest::kCost);
+        cost->setFocus();
+        QTRY_VERIFY(cost->hasFocus());
+        cost->selectAll();
+        QTest::keyClicks(cost, typed);
+        QCOMPARE(cost->text(), shown);
+        QCOMPARE(f.hooks.errors.size(), size_t(0));
+        f.form.other->setFocus();
+        QTRY_VERIFY(!cost->hasFocus());
+        QCOMPARE(f.lots.rs.fieldByName("COST").asFloat(), 0.05);
+        // Shown again with the regional separator.
+        QCOMPARE(cost->text(), shown);
+    }
+
     void thePostWritesTheTextOfTheFocusedControl() {
         Fixture f(*db_);
         f.lots.rs.open();

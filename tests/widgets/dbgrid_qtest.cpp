@@ -2,6 +2,7 @@
 // row both ways, the keys that insert, append and delete, typing into cells
 // (free text, pick list, masked date) and the program's hooks.
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -282,6 +283,25 @@ private slots:
         combo = qobject_cast<QComboBox*>(f.grid->cellEditor());
         QVERIFY(combo);
         QCOMPARE(combo->count(), 1);
+    }
+
+    void theGridGoesWithItsPickListOpen() {
+        Fixture f(*db_);
+        QVERIFY(f.show());
+        f.grid->setSelectedIndex(kSupplierColumn);
+        f.key(Qt::Key_F2);
+        QPointer<QComboBox> combo = qobject_cast<QComboBox*>(f.grid->cellEditor());
+        QVERIFY(combo);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);  // opens the list
+        QTRY_VERIFY(combo->view()->isVisible());
+        // As when the window closes: the grid is destroyed with its editor
+        // and the editor's list open. Nothing of it reaches the record set.
+        delete f.grid;
+        f.grid = nullptr;
+        QVERIFY(combo.isNull());
+        QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
+        QCOMPARE(f.lots.text("SUPPLIER"), std::string("ACME"));
+        QVERIFY(f.hooks.errors.empty());
     }
 
     void aDateColumnIsTypedThroughItsMask_data() {
