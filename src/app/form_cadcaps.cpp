@@ -420,6 +420,13 @@ void TFormCadCaps::FormClose() {
             // Nothing may be pending: the close goes on without a word.
         }
     }
+    // What a lost connection or a refusal left pending is sent once more, and
+    // what still is not stored is told before the close drops it.
+    for (data::Scale scale : data::kCloseOrder) {
+        const data::PotencyScale& lots = data::ScaleOf(scale);
+        data::StoreOrTellDropped(dm_->*lots.lots, std::string("dos lotes ") + lots.title, "DINAMIZACAO");
+    }
+    data::StoreOrTellDropped(dm_->Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
     for (data::RecordSet* lot : lots) lot->close();
 }
 

@@ -26,13 +26,7 @@ std::string LotSelect(const char* table) {
 
 std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
 
-// "Não foi possível gravar no servidor as alterações do componente" and the
-// descriptions of the components whose changes are still pending.
-std::string NotStoredComponents(RecordSet& rs) {
-    std::string names;
-    for (const std::string& name : rs.pendingValues("COMPONENTE")) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    return platform::Latin1("Não foi possível gravar no servidor as alterações do componente ") + names;
-}
+std::string NotStoredComponents(RecordSet& rs) { return NotStoredMessage(rs, "do componente", "COMPONENTE"); }
 
 // What the server said about the changes of the last apply, for a message.
 std::string Reasons(RecordSet& rs, const std::string& raised) {
@@ -167,6 +161,7 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
 
 void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
+    StoreOrTellDropped(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
     Reopen(Sinonimos, SynonymSelect(), {code});
     for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
 }

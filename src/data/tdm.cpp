@@ -6,6 +6,7 @@
 #include "config/database_location.h"
 #include "data/potency_scales.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace data {
 
@@ -101,6 +102,26 @@ void PostQuietly(RecordSet& rs) {
 void ApplyAndRefresh(RecordSet& rs, int maxErrors) {
     rs.applyUpdates(maxErrors);
     rs.refresh();
+}
+
+std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field) {
+    std::string values;
+    for (const std::string& value : rs.pendingValues(field)) values += (values.empty() ? "\"" : ", \"") + value + "\"";
+    return platform::Latin1("Não foi possível gravar no servidor as alterações ") + what + " " + values;
+}
+
+void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field) {
+    if (!rs.active()) return;
+    std::string reason;
+    try {
+        rs.applyUpdates(-1);
+        for (const std::string& error : rs.applyErrors()) reason += (reason.empty() ? "" : "\r") + error;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (rs.changeCount() == 0) return;
+    platform::ShowMessage(NotStoredMessage(rs, what, field) + platform::Latin1(". Elas foram descartadas.") +
+                          "\r\rErro: " + reason);
 }
 
 }  // namespace data

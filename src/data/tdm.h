@@ -141,4 +141,16 @@ void PostQuietly(RecordSet& rs);
 // send each post and delete to the server at once.
 void ApplyAndRefresh(RecordSet& rs, int maxErrors);
 
+// How every message about changes the server did not store begins:
+// "Não foi possível gravar no servidor as alterações " + what + " " and the
+// values of `field` in the rows still pending, each in double quotes
+// (what: "do componente", "dos sinônimos", ...).
+std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field);
+
+// Before a record set drops what it has not stored (it is about to be
+// closed or reopened): sends it once more, since the server may answer
+// again, and tells the user what is still not stored ("... Elas foram
+// descartadas." with the reason). Raises nothing.
+void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field);
+
 }  // namespace data

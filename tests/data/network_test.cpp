@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "recordset_fixture.h"
+#include "registry_database.h"
 #include "support/tcp_proxy.h"
 
 namespace {
@@ -289,15 +290,8 @@ class RegistryNetworkFailure : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        db_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+        db_ = rstest::RegistryOnServer(reason);
         if (!db_) GTEST_SKIP() << reason;
-        other_ = db_->attach();
-        for (const auto& [code, name] : {std::pair{"000001", "Arnica"}, {"000002", "Belladona"}, {"000003", "Calendula"}}) {
-            other_.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, ?, 'HOM')",
-                           {std::string(code), std::string(name)});
-            other_.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
-                           {std::string(code), std::string("lot of ") + name});
-        }
         dm_.sqlcon1.params().database = proxy_.through(db_->location());
         dm_.sqlcon1.setBounds(TestBounds(2s));
     }
@@ -307,7 +301,6 @@ protected:
     }
 
     std::unique_ptr<testsupport::ServerDatabase> db_;
-    fb::Attachment other_;
     TcpProxy proxy_;
     data::TDM dm_;
     platform::MessageRecorder messages_;
@@ -326,8 +319,8 @@ TEST_F(RegistryNetworkFailure, AMoveAgainstAStalledServerEndsWithinTheBoundAndTh
 
     proxy_.restore();
     dm_.Componentes.moveTo(dm_.Componentes.recNo());
-    EXPECT_EQ(dm_.Componentes.fieldByName("COMPONENTE").asString(), "Belladona");
-    EXPECT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Belladona");
+    EXPECT_EQ(dm_.Componentes.fieldByName("COMPONENTE").asString(), "Belladonna");
+    EXPECT_EQ(dm_.CDS_HCH.fieldByName("LOTE").asString(), "lot of Belladonna");
     EXPECT_TRUE(dm_.Sinonimos.active());
 }
 
@@ -372,6 +365,52 @@ TEST_F(RegistryNetworkFailure, AStartUpAgainstAStalledServerEndsWithTheConnectio
                          0),
               0u)
         << platform::Utf8(text);
+}
+
+TEST_F(RegistryNetworkFailure, ASynonymNotStoredIsSentWithTheMoveOrToldBeforeTheMoveDropsIt) {
+    struct Case {
+        const char* name;
+        bool serverBack;  // before the move
+    };
+    const std::vector<Case> cases = {{"the server is back: sent with the move", true},
+                                     {"still cut: told, then dropped", false}};
+    fb::Attachment other = db_->attach();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.execute("delete from SINONIMO", {});
+        dm_.Componentes.close();
+        proxy_.restore();
+        dm_.Componentes.open();
+        messages_.clear();
+        proxy_.cut();
+        dm_.Sinonimos.append();
+        dm_.Sinonimos.fieldByName("APELIDO").setAsString("Arnica da montanha");
+        EXPECT_TRUE(RaisedBy([&] { dm_.Sinonimos.post(); }).unreachable);
+        ASSERT_EQ(dm_.Sinonimos.changeCount(), 1);
+
+        if (c.serverBack) proxy_.restore();
+        const Raised moved = RaisedBy([&] { dm_.Componentes.next(); });
+        fb::Transaction tx(other);
+        fb::Statement stored(tx, "select count(*) from SINONIMO where APELIDO = 'Arnica da montanha' and CODIGO = '000001'");
+        stored.open();
+        ASSERT_TRUE(stored.fetch());
+        if (c.serverBack) {
+            EXPECT_TRUE(moved.text.empty()) << platform::Utf8(moved.text);
+            EXPECT_EQ(stored.integer(0), 1);
+            EXPECT_TRUE(messages_.shown.empty());
+        } else {
+            EXPECT_TRUE(moved.unreachable) << platform::Utf8(moved.text);
+            EXPECT_EQ(stored.integer(0), 0);
+            ASSERT_EQ(messages_.texts().size(), 1u);
+            const std::string told = messages_.texts()[0];
+            EXPECT_EQ(told.rfind(platform::Latin1("Não foi possível gravar no servidor as alterações dos sinônimos "
+                                                  "\"Arnica da montanha\". Elas foram descartadas.\r\rErro: ") +
+                                     kUnreachable,
+                                 0),
+                      0u)
+                << platform::Utf8(told);
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "support/database.h"
+#include "registry_database.h"
 
 namespace {
 
@@ -25,12 +25,9 @@ class TwoWorkstations : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        db_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+        db_ = rstest::RegistryOnServer(reason);
         if (!db_) GTEST_SKIP() << reason;
         other_ = db_->attach();
-        for (const auto& [code, name] : {std::pair{"000001", "Arnica"}, {"000002", "Belladonna"}, {"000003", "Calendula"}})
-            exec("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'HOM', 'gts')",
-                 {std::string(code), std::string(name)});
         exec("insert into UNIDADES (UNIDADE) values ('gts')");
         exec("insert into UNIDADES (UNIDADE) values ('ml')");
         for (data::TDM* dm : {&first_, &second_}) {
