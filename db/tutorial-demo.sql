@@ -53,3 +53,18 @@ INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('TABELA', 1,
 
 INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('IDENTIFICAÇÃO DO USUÁRIO', 1,
   'Informe seu nome de usuário e sua senha do sistema MIRANTEX e tecle Enter ou clique em OK.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Letras minúsculas são aceitas: o sistema as converte para maiúsculas.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Se aparecer a mensagem de usuário não autorizado, peça ao administrador a liberação do acesso a este módulo.');
+
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('FECHAR - Cad. Matérias Primas', 1,
+  'O botão Fechar (ou a tecla Esc) encerra o cadastro.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Antes de fechar, o sistema apaga as linhas de lotes que ficaram sem dinamização informada.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('MAT. PRIMAS HOMEOP. - DESCRIÇÃO ABREV/FORMAT', 1,
+  'Descrição abreviada ou formatada: é o nome usado nos rótulos e nas requisições, onde o espaço é curto.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Ao entrar no campo vazio, o sistema sugere a própria descrição do componente.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('DIVISOR DE UNIDADE', 1,
+  'Fornecedor padrão: o fornecedor que o sistema propõe nas compras deste componente.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'O nome digitado é conferido com o cadastro de fornecedores; se não for encontrado, escolha-o na lista.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('ESTOQUE MÍNIMO', 1,
+  'Potência mínima CH: a menor dinamização na escala CH em que o componente pode ser manipulado.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('ESTOQUE MÁXIMO', 1,
+  'Potência mínima D: a menor dinamização na escala decimal (D) em que o componente pode ser manipulado.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('PESQUISAR DESCRIÇÃO', 1,
+  'Digite o começo do nome do componente ou de um dos seus sinônimos e tecle ENTER.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Se houver mais de uma possibilidade, o sistema mostra as opções mais próximas para você escolher.');
+INSERT INTO TUTORIAL (ASSUNTO, PAGINA, TEXTO) VALUES ('OPÇÕES MAIS PRÓXIMAS', 1,
+  'Estas são as descrições e os sinônimos que começam com o texto digitado.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Dê um duplo clique (ou tecle ENTER) sobre a linha desejada para ir ao componente.');

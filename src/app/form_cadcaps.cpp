@@ -57,6 +57,7 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
+    wireContextHelp();
     wireSearchHandlers();
     wireSynonymsHandlers();
     BuildDcbLookup();

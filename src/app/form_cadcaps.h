@@ -12,8 +12,10 @@
 #include "config/settings.h"
 #include "data/registry_view.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +25,10 @@ class TDM;
 class TDM2;
 enum class Scale;
 }  // namespace data
+
+namespace help {
+class ContextHelp;
+}
 
 namespace widgets {
 class DBEdit;
@@ -244,6 +250,36 @@ public:
     QPushButton* BotOkSenha;
     QPushButton* BotCancSenha;
 
+    // ---- Context help (context_help.cpp): the help subjects the controls
+    // set, the "Ajuda" menu and the Manual window it opens. ----
+    void PainelComponentesEnter();
+    void PainelComponentesMouseMove();
+    void DBNavigator1ContextPopup();
+    void BotFecharCompContextPopup();
+    void botgradecompContextPopup();
+    void BotFichaTecContextPopup();
+    void botsinonimosContextPopup();
+    void BotPesqcompContextPopup();
+    void DBEdit1ContextPopup();
+    void DBEdit3ContextPopup();
+    void DBEdit50ContextPopup();
+    void DBEdit2ContextPopup();
+    void DBEditFornecedorContextPopup();
+    void DBEdit25ContextPopup();
+    void DBEdit90ContextPopup();
+    void DBCBUnidContextPopup();
+    void DBFichaTecContextPopup();
+    void NomeComponenteContextPopup();
+    void GradeCompNomesMouseMove();  // both search result grids
+    void EditNomeContextPopup();
+    void EditSenhaUContextPopup();
+    // "Ajuda": a new Manual window, modal, disposed of once closed.
+    void ManualdeOperao1Click();
+
+    QMenu* PopupMenu1;
+    QAction* ManualdeOperao1;
+    // ---- end of context help ----
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -262,6 +298,8 @@ private:
     void showValidityControls();
     void checkAdjustmentFactor();
     void fillUnitLists();
+    void wireContextHelp();  // context help: setters and menus of the controls
+    help::ContextHelp* contextHelp_ = nullptr;
     void runActivation();
     // Puts a text the program prepared into a field box (Latin-1).
     void showInBox(widgets::DBEdit* box, const std::string& text);

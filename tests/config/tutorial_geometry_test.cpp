@@ -1,0 +1,181 @@
+#include "config/tutorial_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using config::TutorialGeometry;
+
+const std::string kTitle = "POSICAO E FORMATO DO TUTORIAL\r\n=============================\r\n";
+const std::string kTop = "MARGEM SUPERIOR.......: ";
+const std::string kLeft = "MARGEM ESQUERDA.......: ";
+const std::string kHeight = "ALTURA................: ";
+const std::string kWidth = "LARGURA...............: ";
+
+// ---- Writing ----
+
+struct TextCase {
+    const char* name;
+    TutorialGeometry geometry;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
+
+class GeometryTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(GeometryTextTest, SixLinesWithAtLeastThreeDigits) {
+    EXPECT_EQ(config::TutorialGeometryText(GetParam().geometry), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, GeometryTextTest,
+    testing::Values(
+        TextCase{"Defaults", TutorialGeometry{},
+                 kTitle + kTop + "200\r\n" + kLeft + "300\r\n" + kHeight + "272\r\n" + kWidth + "513\r\n"},
+        TextCase{"ShortValuesPaddedWithZeros", TutorialGeometry{89, 0, 7, 1024},
+                 kTitle + kTop + "089\r\n" + kLeft + "000\r\n" + kHeight + "007\r\n" + kWidth + "1024\r\n"},
+        TextCase{"NegativeValuesSignBeforeThreeDigits", TutorialGeometry{-7, -1200, -89, -100},
+                 kTitle + kTop + "-007\r\n" + kLeft + "-1200\r\n" + kHeight + "-089\r\n" + kWidth + "-100\r\n"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// ---- Reading ----
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::optional<TutorialGeometry> expected;  // nothing: the conversion fails
+    std::string error;                         // its message
+};
+
+std::ostream& operator<<(std::ostream& out, const ParseCase& c) { return out << c.name; }
+
+class GeometryParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(GeometryParseTest, ReadsTheLabelledValues) {
+    const ParseCase& c = GetParam();
+    if (c.expected) {
+        EXPECT_EQ(config::ParseTutorialGeometry(c.text), *c.expected);
+    } else {
+        try {
+            config::ParseTutorialGeometry(c.text);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, GeometryParseTest,
+    testing::Values(
+        ParseCase{"WrittenFileReadsBack",
+                  config::TutorialGeometryText(TutorialGeometry{-12, 45, 400, 1024}), TutorialGeometry{-12, 45, 400, 1024}, ""},
+        ParseCase{"EmptyFileKeepsDefaults", "", TutorialGeometry{}, ""},
+        ParseCase{"OnlyTheHeightLine", kHeight + "400\r\n", TutorialGeometry{200, 300, 400, 513}, ""},
+        ParseCase{"LastLineOfALabelWins", kWidth + "600\r\n" + kTop + "050\r\n" + kWidth + "700\r\n",
+                  TutorialGeometry{50, 300, 272, 700}, ""},
+        ParseCase{"LineFeedAndCarriageReturnEndLinesToo", kTop + "010\n" + kLeft + "020\r" + kHeight + "030",
+                  TutorialGeometry{10, 20, 30, 513}, ""},
+        ParseCase{"LabelsAreCaseSensitive", "margem superior.......: 050\r\n", TutorialGeometry{}, ""},
+        ParseCase{"OtherLinesIgnored", "LARGURA: 900\r\nqualquer coisa\r\n\r\n" + kHeight + "300\r\n",
+                  TutorialGeometry{200, 300, 300, 513}, ""},
+        ParseCase{"SignedAndUnpaddedValues", kTop + "-5\r\n" + kLeft + "+42\r\n", TutorialGeometry{-5, 42, 272, 513}, ""},
+        // The value starts at the 25th character whatever the 24th holds.
+        ParseCase{"ValueFromThe25thCharacter", "LARGURA...............:x640\r\n", TutorialGeometry{200, 300, 272, 640}, ""},
+        ParseCase{"TextValue", kLeft + "abc\r\n", std::nullopt, "'abc' is not a valid integer value"},
+        ParseCase{"EmptyValue", kHeight + "\r\n", std::nullopt, "'' is not a valid integer value"},
+        ParseCase{"LabelAloneWithoutBlank", "ALTURA................:\r\n", std::nullopt, "'' is not a valid integer value"},
+        ParseCase{"TrailingBlank", kWidth + "513 \r\n", std::nullopt, "'513 ' is not a valid integer value"},
+        ParseCase{"BadValueEvenWhenALaterLineIsGood", kTop + "1x\r\n" + kTop + "100\r\n", std::nullopt,
+                  "'1x' is not a valid integer value"},
+        ParseCase{"OutOfRange", kTop + "99999999999\r\n", std::nullopt, "'99999999999' is not a valid integer value"}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// ---- The file on drive C ----
+
+class GeometryFileTest : public testing::Test {
+protected:
+    std::string file() const { return driveC_.file("mirantex/tutorial.ini"); }
+    testsupport::TempDir driveC_;
+    testsupport::ScopedEnv env_{"MIRANTEX_DRIVE_C", driveC_.path()};
+};
+
+TEST_F(GeometryFileTest, MissingFileIsCreatedWithTheDefaults) {
+    std::filesystem::create_directories(driveC_.file("mirantex"));
+    EXPECT_EQ(config::ReadOrCreateTutorialGeometry(), TutorialGeometry{});
+    EXPECT_EQ(testsupport::ReadFile(file()), config::TutorialGeometryText(TutorialGeometry{}));
+}
+
+TEST_F(GeometryFileTest, ExistingFileIsReadAndLeftAsItIs) {
+    const std::string text = kHeight + "400\r\n";
+    testsupport::WriteFile(file(), text);
+    EXPECT_EQ(config::ReadOrCreateTutorialGeometry(), (TutorialGeometry{200, 300, 400, 513}));
+    EXPECT_EQ(testsupport::ReadFile(file()), text);
+}
+
+TEST_F(GeometryFileTest, MissingFolderIsAnInputOutputErrorWithThePath) {
+    try {
+        config::ReadOrCreateTutorialGeometry();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find(file()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(GeometryFileTest, WriteReplacesTheWholeFile) {
+    testsupport::WriteFile(file(), kWidth + "999\r\nlixo\r\nmais lixo\r\n");
+    EXPECT_EQ(config::WriteTutorialGeometry(TutorialGeometry{1, 2, 3, 4}), 0);
+    EXPECT_EQ(testsupport::ReadFile(file()), config::TutorialGeometryText(TutorialGeometry{1, 2, 3, 4}));
+}
+
+TEST_F(GeometryFileTest, WriteIntoAMissingFolderReportsTheReason) {
+    EXPECT_EQ(config::WriteTutorialGeometry(TutorialGeometry{}), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(GeometryFileTest, WriteOverAFolderReportsTheReason) {
+    std::filesystem::create_directories(file());
+    EXPECT_EQ(config::WriteTutorialGeometry(TutorialGeometry{}), EISDIR);
+}
+
+// ---- What the user is told ----
+
+struct MessageCase {
+    const char* name;
+    int error;
+    const char* reason;  // UTF-8
+};
+
+std::ostream& operator<<(std::ostream& out, const MessageCase& c) { return out << c.name; }
+
+class GeometryMessageTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(GeometryMessageTest, NamesTheFileAndTheReasonInPortuguese) {
+    const MessageCase& c = GetParam();
+    EXPECT_EQ(config::GeometryNotWrittenMessage(c.error),
+              platform::Latin1(std::string("Não foi possível gravar o arquivo c:\\mirantex\\Tutorial.ini (") + c.reason +
+                               ").\rA posição e o tamanho do Manual não foram guardados."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, GeometryMessageTest,
+    testing::Values(MessageCase{"MissingFolder", ENOENT, "a pasta c:\\mirantex não existe"},
+                    MessageCase{"NoPermission", EACCES, "não há permissão para gravar nele"},
+                    MessageCase{"ReadOnlyDisk", EROFS, "o disco está protegido contra gravação"},
+                    MessageCase{"FullDisk", ENOSPC, "o disco está cheio"},
+                    MessageCase{"FolderInTheWay", EISDIR, "existe uma pasta com esse nome"},
+                    MessageCase{"AnyOther", EIO, "erro 5 do sistema"}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
