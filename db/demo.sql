@@ -3,6 +3,8 @@
 -- tables. Run after schema.sql. ASCII only: accented values (the
 -- controlled-substance default "Nao" and a supplier's name, with tildes) are
 -- written with ASCII_CHAR.
+-- Lot expiry dates count from the day the data is loaded, so that some lots
+-- are always past their date and some close to it.
 
 -- Suppliers
 INSERT INTO FORNECED (CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO)
@@ -295,696 +297,696 @@ INSERT INTO SINONIMO (APELIDO, CODIGO, GRUPO) VALUES ('Vit c po', '000007', 'MP'
 
 -- Potency lots, table HCH
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 5, 'Staphysagria', 70, 'DH23488/5', DATE '2025-06-12', 'Dinamica Homeopatia Ltda');
+  VALUES ('000001', 5, 'Staphysagria', 70, 'DH23488/5', CURRENT_DATE + 42, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 30, 'Staphysagria', 70, 'HP22651/30', DATE '2026-09-24', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000001', 30, 'Staphysagria', 70, 'HP22651/30', CURRENT_DATE + 511, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 12, 'Rhus toxicodendron', 70, 'DH22101/12', DATE '2027-11-04', 'Dinamica Homeopatia Ltda');
+  VALUES ('000003', 12, 'Rhus toxicodendron', 70, 'DH22101/12', CURRENT_DATE + 917, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 30, 'Rhus toxicodendron', 70, 'HP25469/30', DATE '2028-05-11', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000003', 30, 'Rhus toxicodendron', 70, 'HP25469/30', CURRENT_DATE + 1106, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 200, 'Rhus toxicodendron', 70, 'HL23403/200', DATE '2029-03-26', 'Homeolab Distribuidora Ltda');
+  VALUES ('000003', 200, 'Rhus toxicodendron', 70, 'HL23403/200', CURRENT_DATE + 1425, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 6, 'Arnica montana', 70, 'DH25214/6', DATE '2027-12-27', 'Dinamica Homeopatia Ltda');
+  VALUES ('000004', 6, 'Arnica montana', 70, 'DH25214/6', CURRENT_DATE + 970, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 12, 'Arnica montana', 70, 'DH22739/12', DATE '2027-05-07', 'Dinamica Homeopatia Ltda');
+  VALUES ('000004', 12, 'Arnica montana', 70, 'DH22739/12', CURRENT_DATE + 736, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 30, 'Arnica montana', 70, 'HP22580/30', DATE '2026-03-03', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000004', 30, 'Arnica montana', 70, 'HP22580/30', CURRENT_DATE + 306, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 200, 'Arnica montana', 70, 'HL25892/200', DATE '2029-12-28', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 200, 'Arnica montana', 70, 'HL25892/200', CURRENT_DATE + 1702, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 5, 'Silicea', 70, 'DH22884/5', DATE '2029-08-13', 'Dinamica Homeopatia Ltda');
+  VALUES ('000006', 5, 'Silicea', 70, 'DH22884/5', CURRENT_DATE + 1565, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 12, 'Silicea', 70, 'HP24365/12', DATE '2029-10-17', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000006', 12, 'Silicea', 70, 'HP24365/12', CURRENT_DATE + 1630, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 30, 'Silicea', 70, 'HL23405/30', DATE '2029-07-04', 'Homeolab Distribuidora Ltda');
+  VALUES ('000006', 30, 'Silicea', 70, 'HL23405/30', CURRENT_DATE + 1525, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 5, 'Calcarea carbonica', 70, 'SH25285/5', DATE '2026-05-07', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000008', 5, 'Calcarea carbonica', 70, 'SH25285/5', CURRENT_DATE + 371, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'DH25903/6', DATE '2029-10-13', 'Dinamica Homeopatia Ltda');
+  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'DH25903/6', CURRENT_DATE + 1626, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 12, 'Calcarea carbonica', 70, 'DH22852/12', DATE '2028-04-14', 'Dinamica Homeopatia Ltda');
+  VALUES ('000008', 12, 'Calcarea carbonica', 70, 'DH22852/12', CURRENT_DATE + 1079, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 6, 'Echinacea angustifolia', 70, 'DH25980/6', DATE '2027-01-16', 'Dinamica Homeopatia Ltda');
+  VALUES ('000009', 6, 'Echinacea angustifolia', 70, 'DH25980/6', CURRENT_DATE + 625, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 12, 'Echinacea angustifolia', 70, 'HP23805/12', DATE '2025-11-18', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000009', 12, 'Echinacea angustifolia', 70, 'HP23805/12', CURRENT_DATE + 201, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 5, 'Graphites', 70, 'SH24387/5', DATE '2028-10-19', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000010', 5, 'Graphites', 70, 'SH24387/5', CURRENT_DATE + 1267, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 6, 'Graphites', 70, 'HL25888/6', DATE '2027-07-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000010', 6, 'Graphites', 70, 'HL25888/6', CURRENT_DATE + 804, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 12, 'Graphites', 70, 'DH24768/12', DATE '2027-05-12', 'Dinamica Homeopatia Ltda');
+  VALUES ('000010', 12, 'Graphites', 70, 'DH24768/12', CURRENT_DATE + 741, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 30, 'Graphites', 70, 'HP25736/30', DATE '2026-01-25', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000010', 30, 'Graphites', 70, 'HP25736/30', CURRENT_DATE + 269, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 5, 'Lycopodium clavatum', 70, 'SH25586/5', DATE '2029-01-23', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000011', 5, 'Lycopodium clavatum', 70, 'SH25586/5', CURRENT_DATE + 1363, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 12, 'Lycopodium clavatum', 70, 'HL24791/12', DATE '2029-12-27', 'Homeolab Distribuidora Ltda');
+  VALUES ('000011', 12, 'Lycopodium clavatum', 70, 'HL24791/12', CURRENT_DATE + 1701, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 200, 'Lycopodium clavatum', 70, 'SH22472/200', DATE '2026-06-19', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000011', 200, 'Lycopodium clavatum', 70, 'SH22472/200', CURRENT_DATE + 414, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 5, 'Carbo vegetabilis', 70, 'SH25369/5', DATE '2027-08-19', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000012', 5, 'Carbo vegetabilis', 70, 'SH25369/5', CURRENT_DATE + 840, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 6, 'Carbo vegetabilis', 70, 'HL25993/6', DATE '2025-09-06', 'Homeolab Distribuidora Ltda');
+  VALUES ('000012', 6, 'Carbo vegetabilis', 70, 'HL25993/6', CURRENT_DATE + 128, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 12, 'Carbo vegetabilis', 70, 'SH25400/12', DATE '2029-04-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000012', 12, 'Carbo vegetabilis', 70, 'SH25400/12', CURRENT_DATE + 1445, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 30, 'Carbo vegetabilis', 70, 'HL25885/30', DATE '2025-09-18', 'Homeolab Distribuidora Ltda');
+  VALUES ('000012', 30, 'Carbo vegetabilis', 70, 'HL25885/30', CURRENT_DATE + 140, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 6, 'Vitamina C', 70, 'SH22807/6', DATE '2027-12-12', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000013', 6, 'Vitamina C', 70, 'SH22807/6', CURRENT_DATE + 955, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 5, 'Drosera rotundifolia', 70, 'DH23846/5', DATE '2027-08-26', 'Dinamica Homeopatia Ltda');
+  VALUES ('000014', 5, 'Drosera rotundifolia', 70, 'DH23846/5', CURRENT_DATE + 847, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 6, 'Drosera rotundifolia', 70, 'DH22852/6', DATE '2026-05-02', 'Dinamica Homeopatia Ltda');
+  VALUES ('000014', 6, 'Drosera rotundifolia', 70, 'DH22852/6', CURRENT_DATE + 366, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 30, 'Drosera rotundifolia', 70, 'SH22546/30', DATE '2027-10-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000014', 30, 'Drosera rotundifolia', 70, 'SH22546/30', CURRENT_DATE + 885, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000015', 5, 'Hepar sulphur', 70, 'SH24995/5', DATE '2028-06-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000015', 5, 'Hepar sulphur', 70, 'SH24995/5', CURRENT_DATE + 1142, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 30, 'Thuya occidentalis', 70, 'SH24767/30', DATE '2028-02-28', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000016', 30, 'Thuya occidentalis', 70, 'SH24767/30', CURRENT_DATE + 1033, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 200, 'Thuya occidentalis', 70, 'DH24823/200', DATE '2027-07-07', 'Dinamica Homeopatia Ltda');
+  VALUES ('000016', 200, 'Thuya occidentalis', 70, 'DH24823/200', CURRENT_DATE + 797, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 5, 'Lachesis muta', 70, 'DH23356/5', DATE '2027-12-05', 'Dinamica Homeopatia Ltda');
+  VALUES ('000017', 5, 'Lachesis muta', 70, 'DH23356/5', CURRENT_DATE + 948, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 6, 'Lachesis muta', 70, 'HL24941/6', DATE '2029-01-16', 'Homeolab Distribuidora Ltda');
+  VALUES ('000017', 6, 'Lachesis muta', 70, 'HL24941/6', CURRENT_DATE + 1356, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 12, 'Lachesis muta', 70, 'SH23740/12', DATE '2027-07-11', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000017', 12, 'Lachesis muta', 70, 'SH23740/12', CURRENT_DATE + 801, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000018', 6, 'Belladonna', 70, 'HL24879/6', DATE '2026-11-02', 'Homeolab Distribuidora Ltda');
+  VALUES ('000018', 6, 'Belladonna', 70, 'HL24879/6', CURRENT_DATE + 550, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 5, 'Apis mellifica', 70, 'SH25881/5', DATE '2026-08-07', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000019', 5, 'Apis mellifica', 70, 'SH25881/5', CURRENT_DATE + 463, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 6, 'Apis mellifica', 70, 'HL24143/6', DATE '2027-05-19', 'Homeolab Distribuidora Ltda');
+  VALUES ('000019', 6, 'Apis mellifica', 70, 'HL24143/6', CURRENT_DATE + 748, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 5, 'Ledum palustre', 70, 'SH23436/5', DATE '2028-01-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000021', 5, 'Ledum palustre', 70, 'SH23436/5', CURRENT_DATE + 977, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 5, 'Pulsatilla nigricans', 70, 'DH25329/5', DATE '2027-11-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000022', 5, 'Pulsatilla nigricans', 70, 'DH25329/5', CURRENT_DATE + 914, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 12, 'Pulsatilla nigricans', 70, 'HP22914/12', DATE '2027-09-05', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000022', 12, 'Pulsatilla nigricans', 70, 'HP22914/12', CURRENT_DATE + 857, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 30, 'Pulsatilla nigricans', 70, 'HP22317/30', DATE '2025-01-18', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000022', 30, 'Pulsatilla nigricans', 70, 'HP22317/30', CURRENT_DATE - 103, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 200, 'Pulsatilla nigricans', 70, 'HL23335/200', DATE '2029-08-03', 'Homeolab Distribuidora Ltda');
+  VALUES ('000022', 200, 'Pulsatilla nigricans', 70, 'HL23335/200', CURRENT_DATE + 1555, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 12, 'Sulphur', 70, 'DH25447/12', DATE '2025-12-28', 'Dinamica Homeopatia Ltda');
+  VALUES ('000023', 12, 'Sulphur', 70, 'DH25447/12', CURRENT_DATE + 241, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 30, 'Sulphur', 70, 'DH24281/30', DATE '2026-03-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000023', 30, 'Sulphur', 70, 'DH24281/30', CURRENT_DATE + 312, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 200, 'Sulphur', 70, 'HP24621/200', DATE '2025-05-13', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000023', 200, 'Sulphur', 70, 'HP24621/200', CURRENT_DATE + 12, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 5, 'Ipecacuanha', 70, 'DH22415/5', DATE '2028-02-02', 'Dinamica Homeopatia Ltda');
+  VALUES ('000024', 5, 'Ipecacuanha', 70, 'DH22415/5', CURRENT_DATE + 1007, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 6, 'Ipecacuanha', 70, 'SH24950/6', DATE '2027-07-21', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000024', 6, 'Ipecacuanha', 70, 'SH24950/6', CURRENT_DATE + 811, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 12, 'Ipecacuanha', 70, 'HP24829/12', DATE '2029-06-24', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000024', 12, 'Ipecacuanha', 70, 'HP24829/12', CURRENT_DATE + 1515, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 5, 'Vitamina B12', 70, 'DH24594/5', DATE '2027-04-03', 'Dinamica Homeopatia Ltda');
+  VALUES ('000026', 5, 'Vitamina B12', 70, 'DH24594/5', CURRENT_DATE + 702, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 6, 'Vitamina B12', 70, 'HL23795/6', DATE '2026-10-20', 'Homeolab Distribuidora Ltda');
+  VALUES ('000026', 6, 'Vitamina B12', 70, 'HL23795/6', CURRENT_DATE + 537, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 30, 'Vitamina B12', 70, 'HL23279/30', DATE '2026-10-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000026', 30, 'Vitamina B12', 70, 'HL23279/30', CURRENT_DATE + 542, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 5, 'Calendula officinalis', 70, 'HP22319/5', DATE '2025-01-09', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000027', 5, 'Calendula officinalis', 70, 'HP22319/5', CURRENT_DATE - 112, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 12, 'Calendula officinalis', 70, 'HL22917/12', DATE '2027-05-19', 'Homeolab Distribuidora Ltda');
+  VALUES ('000027', 12, 'Calendula officinalis', 70, 'HL22917/12', CURRENT_DATE + 748, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 30, 'Calendula officinalis', 70, 'HP24629/30', DATE '2027-10-27', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000027', 30, 'Calendula officinalis', 70, 'HP24629/30', CURRENT_DATE + 909, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 5, 'Natrum muriaticum', 70, 'DH24130/5', DATE '2026-08-20', 'Dinamica Homeopatia Ltda');
+  VALUES ('000028', 5, 'Natrum muriaticum', 70, 'DH24130/5', CURRENT_DATE + 476, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 6, 'Natrum muriaticum', 70, 'HL23953/6', DATE '2026-01-21', 'Homeolab Distribuidora Ltda');
+  VALUES ('000028', 6, 'Natrum muriaticum', 70, 'HL23953/6', CURRENT_DATE + 265, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 30, 'Natrum muriaticum', 70, 'HL25792/30', DATE '2025-02-04', 'Homeolab Distribuidora Ltda');
+  VALUES ('000028', 30, 'Natrum muriaticum', 70, 'HL25792/30', CURRENT_DATE - 86, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 200, 'Natrum muriaticum', 70, 'SH25552/200', DATE '2029-11-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000028', 200, 'Natrum muriaticum', 70, 'SH25552/200', CURRENT_DATE + 1653, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 5, 'Ruta graveolens', 70, 'SH23518/5', DATE '2027-03-19', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000029', 5, 'Ruta graveolens', 70, 'SH23518/5', CURRENT_DATE + 687, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 12, 'Ruta graveolens', 70, 'HL25713/12', DATE '2026-08-21', 'Homeolab Distribuidora Ltda');
+  VALUES ('000029', 12, 'Ruta graveolens', 70, 'HL25713/12', CURRENT_DATE + 477, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 12, 'Arsenicum album', 70, 'DH24714/12', DATE '2028-08-07', 'Dinamica Homeopatia Ltda');
+  VALUES ('000030', 12, 'Arsenicum album', 70, 'DH24714/12', CURRENT_DATE + 1194, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000031', 5, 'Gelsemium sempervirens', 70, 'DH23565/5', DATE '2029-04-24', 'Dinamica Homeopatia Ltda');
+  VALUES ('000031', 5, 'Gelsemium sempervirens', 70, 'DH23565/5', CURRENT_DATE + 1454, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000032', 12, 'Chamomilla', 70, 'DH24999/12', DATE '2026-01-17', 'Dinamica Homeopatia Ltda');
+  VALUES ('000032', 12, 'Chamomilla', 70, 'DH24999/12', CURRENT_DATE + 261, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000032', 30, 'Chamomilla', 70, 'HP23803/30', DATE '2026-12-24', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000032', 30, 'Chamomilla', 70, 'HP23803/30', CURRENT_DATE + 602, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 30, 'China officinalis', 70, 'SH22912/30', DATE '2026-11-26', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000033', 30, 'China officinalis', 70, 'SH22912/30', CURRENT_DATE + 574, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 200, 'China officinalis', 70, 'SH23335/200', DATE '2028-09-26', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000033', 200, 'China officinalis', 70, 'SH23335/200', CURRENT_DATE + 1244, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 5, 'Sepia officinalis', 70, 'SH23702/5', DATE '2026-05-14', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000034', 5, 'Sepia officinalis', 70, 'SH23702/5', CURRENT_DATE + 378, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 6, 'Sepia officinalis', 70, 'DH24667/6', DATE '2026-01-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000034', 6, 'Sepia officinalis', 70, 'DH24667/6', CURRENT_DATE + 253, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 12, 'Sepia officinalis', 70, 'HL24588/12', DATE '2025-06-19', 'Homeolab Distribuidora Ltda');
+  VALUES ('000034', 12, 'Sepia officinalis', 70, 'HL24588/12', CURRENT_DATE + 49, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 200, 'Sepia officinalis', 70, 'HP22691/200', DATE '2026-02-23', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000034', 200, 'Sepia officinalis', 70, 'HP22691/200', CURRENT_DATE + 298, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000035', 30, 'Magnesia phosphorica', 70, 'HP23386/30', DATE '2028-11-15', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000035', 30, 'Magnesia phosphorica', 70, 'HP23386/30', CURRENT_DATE + 1294, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000035', 200, 'Magnesia phosphorica', 70, 'HL22563/200', DATE '2027-01-03', 'Homeolab Distribuidora Ltda');
+  VALUES ('000035', 200, 'Magnesia phosphorica', 70, 'HL22563/200', CURRENT_DATE + 612, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 12, 'Aconitum napellus', 70, 'DH24835/12', DATE '2026-04-21', 'Dinamica Homeopatia Ltda');
+  VALUES ('000036', 12, 'Aconitum napellus', 70, 'DH24835/12', CURRENT_DATE + 12, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 5, 'Kali bichromicum', 70, 'SH22129/5', DATE '2029-06-02', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 5, 'Kali bichromicum', 70, 'SH22129/5', CURRENT_DATE + 1493, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 12, 'Kali bichromicum', 70, 'SH23588/12', DATE '2029-05-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 12, 'Kali bichromicum', 70, 'SH23588/12', CURRENT_DATE + 1464, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 30, 'Kali bichromicum', 70, 'SH22215/30', DATE '2028-06-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 30, 'Kali bichromicum', 70, 'SH22215/30', CURRENT_DATE + 1142, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 200, 'Kali bichromicum', 70, 'HL25929/200', DATE '2028-08-06', 'Homeolab Distribuidora Ltda');
+  VALUES ('000037', 200, 'Kali bichromicum', 70, 'HL25929/200', CURRENT_DATE + 1193, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 30, 'Ignatia amara', 70, 'DH24495/30', DATE '2029-03-15', 'Dinamica Homeopatia Ltda');
+  VALUES ('000038', 30, 'Ignatia amara', 70, 'DH24495/30', CURRENT_DATE + 1414, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 5, 'Argentum nitricum', 70, 'HP22267/5', DATE '2028-01-19', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000040', 5, 'Argentum nitricum', 70, 'HP22267/5', CURRENT_DATE + 993, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 12, 'Argentum nitricum', 70, 'DH22657/12', DATE '2029-10-24', 'Dinamica Homeopatia Ltda');
+  VALUES ('000040', 12, 'Argentum nitricum', 70, 'DH22657/12', CURRENT_DATE + 1637, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 30, 'Argentum nitricum', 70, 'SH22723/30', DATE '2025-05-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000040', 30, 'Argentum nitricum', 70, 'SH22723/30', CURRENT_DATE + 14, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 200, 'Argentum nitricum', 70, 'HP25775/200', DATE '2028-01-03', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000040', 200, 'Argentum nitricum', 70, 'HP25775/200', CURRENT_DATE + 977, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 5, 'Hypericum perforatum', 70, 'DH25591/5', DATE '2026-10-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000041', 5, 'Hypericum perforatum', 70, 'DH25591/5', CURRENT_DATE + 518, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 5, 'Cocculus indicus', 70, 'HP22358/5', DATE '2025-07-02', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000042', 5, 'Cocculus indicus', 70, 'HP22358/5', CURRENT_DATE + 62, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 12, 'Cocculus indicus', 70, 'SH22431/12', DATE '2029-12-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000042', 12, 'Cocculus indicus', 70, 'SH22431/12', CURRENT_DATE + 1678, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 200, 'Cocculus indicus', 70, 'SH23999/200', DATE '2025-05-13', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000042', 200, 'Cocculus indicus', 70, 'SH23999/200', CURRENT_DATE + 12, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 5, 'Ferrum phosphoricum', 70, 'HL23721/5', DATE '2025-03-01', 'Homeolab Distribuidora Ltda');
+  VALUES ('000043', 5, 'Ferrum phosphoricum', 70, 'HL23721/5', CURRENT_DATE - 61, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 6, 'Ferrum phosphoricum', 70, 'SH25609/6', DATE '2027-11-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000043', 6, 'Ferrum phosphoricum', 70, 'SH25609/6', CURRENT_DATE + 916, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 12, 'Ferrum phosphoricum', 70, 'HP22662/12', DATE '2028-03-15', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000043', 12, 'Ferrum phosphoricum', 70, 'HP22662/12', CURRENT_DATE + 1049, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 30, 'Ferrum phosphoricum', 70, 'HP24459/30', DATE '2028-08-04', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000043', 30, 'Ferrum phosphoricum', 70, 'HP24459/30', CURRENT_DATE + 1191, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000044', 30, 'Bryonia alba', 70, 'SH22703/30', DATE '2028-12-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000044', 30, 'Bryonia alba', 70, 'SH22703/30', CURRENT_DATE + 1318, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 5, 'Phosphorus', 70, 'DH25818/5', DATE '2027-04-26', 'Dinamica Homeopatia Ltda');
+  VALUES ('000045', 5, 'Phosphorus', 70, 'DH25818/5', CURRENT_DATE + 725, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 6, 'Phosphorus', 70, 'DH22613/6', DATE '2028-06-27', 'Dinamica Homeopatia Ltda');
+  VALUES ('000045', 6, 'Phosphorus', 70, 'DH22613/6', CURRENT_DATE + 1153, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 200, 'Phosphorus', 70, 'HL24163/200', DATE '2026-08-15', 'Homeolab Distribuidora Ltda');
+  VALUES ('000045', 200, 'Phosphorus', 70, 'HL24163/200', CURRENT_DATE + 471, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'SH23711/6', DATE '2028-08-27', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'SH23711/6', CURRENT_DATE + 1214, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 200, 'Mercurius solubilis', 70, 'HL24167/200', DATE '2028-07-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000046', 200, 'Mercurius solubilis', 70, 'HL24167/200', CURRENT_DATE + 1170, 'Homeolab Distribuidora Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000047', 5, 'Allium cepa', 70, 'DH25846/5', DATE '2026-03-15', 'Dinamica Homeopatia Ltda');
+  VALUES ('000047', 5, 'Allium cepa', 70, 'DH25846/5', CURRENT_DATE + 318, 'Dinamica Homeopatia Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 5, 'Nux vomica', 70, 'SH24209/5', DATE '2027-03-12', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 5, 'Nux vomica', 70, 'SH24209/5', CURRENT_DATE + 680, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 30, 'Nux vomica', 70, 'HP25726/30', DATE '2025-07-14', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000048', 30, 'Nux vomica', 70, 'HP25726/30', CURRENT_DATE + 74, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HCH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 200, 'Nux vomica', 70, 'SH23560/200', DATE '2029-12-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 200, 'Nux vomica', 70, 'SH23560/200', CURRENT_DATE + 1690, 'Sul Homeopatica Comercio Ltda');
 
 -- Potency lots, table HDH
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 3, 'Staphysagria', 70, 'HP25291/3', DATE '2028-06-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000001', 3, 'Staphysagria', 70, 'HP25291/3', CURRENT_DATE + 1133, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 30, 'Staphysagria', 70, 'SH24321/30', DATE '2029-11-01', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000001', 30, 'Staphysagria', 70, 'SH24321/30', CURRENT_DATE + 1645, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 4, 'Rhus toxicodendron', 70, 'SH24147/4', DATE '2026-01-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000003', 4, 'Rhus toxicodendron', 70, 'SH24147/4', CURRENT_DATE + 248, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 6, 'Rhus toxicodendron', 70, 'SH24756/6', DATE '2025-06-17', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000003', 6, 'Rhus toxicodendron', 70, 'SH24756/6', CURRENT_DATE + 47, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 12, 'Rhus toxicodendron', 70, 'SH25592/12', DATE '2028-08-17', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000003', 12, 'Rhus toxicodendron', 70, 'SH25592/12', CURRENT_DATE + 1204, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 30, 'Rhus toxicodendron', 70, 'HL22633/30', DATE '2027-12-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000003', 30, 'Rhus toxicodendron', 70, 'HL22633/30', CURRENT_DATE + 953, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 6, 'Arnica montana', 70, 'HL25434/6', DATE '2029-01-06', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 6, 'Arnica montana', 70, 'HL25434/6', CURRENT_DATE + 1346, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 30, 'Arnica montana', 70, 'HL24773/30', DATE '2029-04-09', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 30, 'Arnica montana', 70, 'HL24773/30', CURRENT_DATE + 1439, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 3, 'Silicea', 70, 'SH22518/3', DATE '2026-07-07', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000006', 3, 'Silicea', 70, 'SH22518/3', CURRENT_DATE + 432, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 6, 'Silicea', 70, 'HL22802/6', DATE '2028-05-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000006', 6, 'Silicea', 70, 'HL22802/6', CURRENT_DATE + 1120, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 3, 'Calcarea carbonica', 70, 'DH25137/3', DATE '2028-05-27', 'Dinamica Homeopatia Ltda');
+  VALUES ('000008', 3, 'Calcarea carbonica', 70, 'DH25137/3', CURRENT_DATE + 1122, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'HL23343/6', DATE '2026-07-22', 'Homeolab Distribuidora Ltda');
+  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'HL23343/6', CURRENT_DATE + 447, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 12, 'Calcarea carbonica', 70, 'DH25530/12', DATE '2027-11-24', 'Dinamica Homeopatia Ltda');
+  VALUES ('000008', 12, 'Calcarea carbonica', 70, 'DH25530/12', CURRENT_DATE + 937, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 30, 'Calcarea carbonica', 70, 'SH23185/30', DATE '2026-02-11', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000008', 30, 'Calcarea carbonica', 70, 'SH23185/30', CURRENT_DATE + 286, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 3, 'Echinacea angustifolia', 70, 'HL22728/3', DATE '2025-03-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000009', 3, 'Echinacea angustifolia', 70, 'HL22728/3', CURRENT_DATE - 48, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 4, 'Echinacea angustifolia', 70, 'HP23996/4', DATE '2028-02-17', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000009', 4, 'Echinacea angustifolia', 70, 'HP23996/4', CURRENT_DATE + 1022, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 6, 'Echinacea angustifolia', 70, 'HL22880/6', DATE '2029-05-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000009', 6, 'Echinacea angustifolia', 70, 'HL22880/6', CURRENT_DATE + 1474, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 30, 'Echinacea angustifolia', 70, 'HP24277/30', DATE '2026-04-11', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000009', 30, 'Echinacea angustifolia', 70, 'HP24277/30', CURRENT_DATE + 345, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 30, 'Graphites', 70, 'HP22125/30', DATE '2027-12-09', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000010', 30, 'Graphites', 70, 'HP22125/30', CURRENT_DATE + 952, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 30, 'Lycopodium clavatum', 70, 'HP23594/30', DATE '2028-02-22', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000011', 30, 'Lycopodium clavatum', 70, 'HP23594/30', CURRENT_DATE + 1027, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 12, 'Carbo vegetabilis', 70, 'SH25458/12', DATE '2026-08-01', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000012', 12, 'Carbo vegetabilis', 70, 'SH25458/12', CURRENT_DATE + 457, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 30, 'Carbo vegetabilis', 70, 'HP24425/30', DATE '2027-03-13', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000012', 30, 'Carbo vegetabilis', 70, 'HP24425/30', CURRENT_DATE + 681, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 4, 'Vitamina C', 70, 'HP24767/4', DATE '2029-12-08', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000013', 4, 'Vitamina C', 70, 'HP24767/4', CURRENT_DATE + 1682, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 6, 'Vitamina C', 70, 'HL25831/6', DATE '2026-07-22', 'Homeolab Distribuidora Ltda');
+  VALUES ('000013', 6, 'Vitamina C', 70, 'HL25831/6', CURRENT_DATE + 447, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 12, 'Vitamina C', 70, 'DH22125/12', DATE '2029-12-12', 'Dinamica Homeopatia Ltda');
+  VALUES ('000013', 12, 'Vitamina C', 70, 'DH22125/12', CURRENT_DATE + 1686, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 30, 'Vitamina C', 70, 'DH25125/30', DATE '2028-02-08', 'Dinamica Homeopatia Ltda');
+  VALUES ('000013', 30, 'Vitamina C', 70, 'DH25125/30', CURRENT_DATE + 1013, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 3, 'Drosera rotundifolia', 70, 'DH22572/3', DATE '2028-05-02', 'Dinamica Homeopatia Ltda');
+  VALUES ('000014', 3, 'Drosera rotundifolia', 70, 'DH22572/3', CURRENT_DATE + 1097, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 4, 'Drosera rotundifolia', 70, 'SH23810/4', DATE '2029-12-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000014', 4, 'Drosera rotundifolia', 70, 'SH23810/4', CURRENT_DATE + 1689, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 6, 'Drosera rotundifolia', 70, 'DH23111/6', DATE '2025-12-04', 'Dinamica Homeopatia Ltda');
+  VALUES ('000014', 6, 'Drosera rotundifolia', 70, 'DH23111/6', CURRENT_DATE + 217, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000015', 12, 'Hepar sulphur', 70, 'HL22946/12', DATE '2029-06-26', 'Homeolab Distribuidora Ltda');
+  VALUES ('000015', 12, 'Hepar sulphur', 70, 'HL22946/12', CURRENT_DATE + 1517, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000015', 30, 'Hepar sulphur', 70, 'SH24884/30', DATE '2026-02-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000015', 30, 'Hepar sulphur', 70, 'SH24884/30', CURRENT_DATE + 284, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 6, 'Thuya occidentalis', 70, 'SH25171/6', DATE '2025-03-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000016', 6, 'Thuya occidentalis', 70, 'SH25171/6', CURRENT_DATE - 44, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 12, 'Thuya occidentalis', 70, 'HL24702/12', DATE '2026-04-08', 'Homeolab Distribuidora Ltda');
+  VALUES ('000016', 12, 'Thuya occidentalis', 70, 'HL24702/12', CURRENT_DATE + 342, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 3, 'Lachesis muta', 70, 'SH22642/3', DATE '2027-10-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000017', 3, 'Lachesis muta', 70, 'SH22642/3', CURRENT_DATE + 900, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 6, 'Lachesis muta', 70, 'HL23995/6', DATE '2028-10-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000017', 6, 'Lachesis muta', 70, 'HL23995/6', CURRENT_DATE + 1262, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000018', 3, 'Belladonna', 70, 'SH24544/3', DATE '2025-01-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000018', 3, 'Belladonna', 70, 'SH24544/3', CURRENT_DATE - 103, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000018', 4, 'Belladonna', 70, 'HP24462/4', DATE '2029-08-02', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000018', 4, 'Belladonna', 70, 'HP24462/4', CURRENT_DATE + 1554, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 3, 'Apis mellifica', 70, 'SH25591/3', DATE '2026-09-07', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000019', 3, 'Apis mellifica', 70, 'SH25591/3', CURRENT_DATE + 494, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 4, 'Apis mellifica', 70, 'HP25100/4', DATE '2025-04-06', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000019', 4, 'Apis mellifica', 70, 'HP25100/4', CURRENT_DATE - 25, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 12, 'Apis mellifica', 70, 'HL24233/12', DATE '2029-02-21', 'Homeolab Distribuidora Ltda');
+  VALUES ('000019', 12, 'Apis mellifica', 70, 'HL24233/12', CURRENT_DATE + 1392, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 30, 'Apis mellifica', 70, 'SH23924/30', DATE '2025-06-25', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000019', 30, 'Apis mellifica', 70, 'SH23924/30', CURRENT_DATE + 55, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 3, 'Ledum palustre', 70, 'DH24773/3', DATE '2026-11-24', 'Dinamica Homeopatia Ltda');
+  VALUES ('000021', 3, 'Ledum palustre', 70, 'DH24773/3', CURRENT_DATE + 572, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 4, 'Ledum palustre', 70, 'HL24140/4', DATE '2026-02-04', 'Homeolab Distribuidora Ltda');
+  VALUES ('000021', 4, 'Ledum palustre', 70, 'HL24140/4', CURRENT_DATE + 279, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 12, 'Ledum palustre', 70, 'HL24818/12', DATE '2027-04-02', 'Homeolab Distribuidora Ltda');
+  VALUES ('000021', 12, 'Ledum palustre', 70, 'HL24818/12', CURRENT_DATE + 701, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 30, 'Ledum palustre', 70, 'SH24914/30', DATE '2025-03-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000021', 30, 'Ledum palustre', 70, 'SH24914/30', CURRENT_DATE - 44, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 12, 'Pulsatilla nigricans', 70, 'DH25668/12', DATE '2028-06-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000022', 12, 'Pulsatilla nigricans', 70, 'DH25668/12', CURRENT_DATE + 1127, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 12, 'Sulphur', 70, 'SH25747/12', DATE '2026-08-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000023', 12, 'Sulphur', 70, 'SH25747/12', CURRENT_DATE + 471, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 30, 'Sulphur', 70, 'HP22608/30', DATE '2029-06-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000023', 30, 'Sulphur', 70, 'HP22608/30', CURRENT_DATE + 1498, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 4, 'Ipecacuanha', 70, 'HP24138/4', DATE '2025-05-14', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000024', 4, 'Ipecacuanha', 70, 'HP24138/4', CURRENT_DATE + 13, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 12, 'Ipecacuanha', 70, 'SH24945/12', DATE '2025-07-25', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000024', 12, 'Ipecacuanha', 70, 'SH24945/12', CURRENT_DATE + 85, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 12, 'Vitamina B12', 70, 'HP25813/12', DATE '2027-06-11', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000026', 12, 'Vitamina B12', 70, 'HP25813/12', CURRENT_DATE + 771, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 3, 'Calendula officinalis', 70, 'HL25769/3', DATE '2029-10-20', 'Homeolab Distribuidora Ltda');
+  VALUES ('000027', 3, 'Calendula officinalis', 70, 'HL25769/3', CURRENT_DATE + 1633, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 3, 'Natrum muriaticum', 70, 'HL22747/3', DATE '2026-12-04', 'Homeolab Distribuidora Ltda');
+  VALUES ('000028', 3, 'Natrum muriaticum', 70, 'HL22747/3', CURRENT_DATE + 582, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 12, 'Natrum muriaticum', 70, 'HL22524/12', DATE '2026-06-20', 'Homeolab Distribuidora Ltda');
+  VALUES ('000028', 12, 'Natrum muriaticum', 70, 'HL22524/12', CURRENT_DATE + 415, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 3, 'Ruta graveolens', 70, 'DH22495/3', DATE '2028-11-11', 'Dinamica Homeopatia Ltda');
+  VALUES ('000029', 3, 'Ruta graveolens', 70, 'DH22495/3', CURRENT_DATE + 1290, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 4, 'Ruta graveolens', 70, 'HL22981/4', DATE '2026-08-06', 'Homeolab Distribuidora Ltda');
+  VALUES ('000029', 4, 'Ruta graveolens', 70, 'HL22981/4', CURRENT_DATE + 462, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 12, 'Ruta graveolens', 70, 'HP22702/12', DATE '2026-09-20', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000029', 12, 'Ruta graveolens', 70, 'HP22702/12', CURRENT_DATE + 507, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 30, 'Ruta graveolens', 70, 'SH25265/30', DATE '2029-12-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000029', 30, 'Ruta graveolens', 70, 'SH25265/30', CURRENT_DATE + 1678, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 3, 'Arsenicum album', 70, 'SH24103/3', DATE '2025-11-01', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000030', 3, 'Arsenicum album', 70, 'SH24103/3', CURRENT_DATE + 184, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 4, 'Arsenicum album', 70, 'DH25262/4', DATE '2026-09-02', 'Dinamica Homeopatia Ltda');
+  VALUES ('000030', 4, 'Arsenicum album', 70, 'DH25262/4', CURRENT_DATE + 489, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 30, 'Arsenicum album', 70, 'HP23559/30', DATE '2027-02-25', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000030', 30, 'Arsenicum album', 70, 'HP23559/30', CURRENT_DATE + 665, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000031', 4, 'Gelsemium sempervirens', 70, 'DH24352/4', DATE '2028-12-05', 'Dinamica Homeopatia Ltda');
+  VALUES ('000031', 4, 'Gelsemium sempervirens', 70, 'DH24352/4', CURRENT_DATE + 1314, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000032', 3, 'Chamomilla', 70, 'HP25707/3', DATE '2026-06-16', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000032', 3, 'Chamomilla', 70, 'HP25707/3', CURRENT_DATE + 411, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000032', 4, 'Chamomilla', 70, 'HP25155/4', DATE '2028-05-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000032', 4, 'Chamomilla', 70, 'HP25155/4', CURRENT_DATE + 1102, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 3, 'China officinalis', 70, 'HP25306/3', DATE '2026-08-01', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000033', 3, 'China officinalis', 70, 'HP25306/3', CURRENT_DATE + 457, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 4, 'China officinalis', 70, 'HL24321/4', DATE '2025-05-09', 'Homeolab Distribuidora Ltda');
+  VALUES ('000033', 4, 'China officinalis', 70, 'HL24321/4', CURRENT_DATE + 8, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 12, 'China officinalis', 70, 'DH22315/12', DATE '2027-02-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000033', 12, 'China officinalis', 70, 'DH22315/12', CURRENT_DATE + 641, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 30, 'Sepia officinalis', 70, 'HL23527/30', DATE '2027-11-24', 'Homeolab Distribuidora Ltda');
+  VALUES ('000034', 30, 'Sepia officinalis', 70, 'HL23527/30', CURRENT_DATE + 937, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000035', 3, 'Magnesia phosphorica', 70, 'SH25637/3', DATE '2029-01-08', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000035', 3, 'Magnesia phosphorica', 70, 'SH25637/3', CURRENT_DATE + 1348, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000035', 12, 'Magnesia phosphorica', 70, 'DH25179/12', DATE '2026-11-16', 'Dinamica Homeopatia Ltda');
+  VALUES ('000035', 12, 'Magnesia phosphorica', 70, 'DH25179/12', CURRENT_DATE + 564, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 30, 'Aconitum napellus', 70, 'HL22566/30', DATE '2029-02-07', 'Homeolab Distribuidora Ltda');
+  VALUES ('000036', 30, 'Aconitum napellus', 70, 'HL22566/30', CURRENT_DATE + 1378, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 3, 'Kali bichromicum', 70, 'SH23659/3', DATE '2029-12-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 3, 'Kali bichromicum', 70, 'SH23659/3', CURRENT_DATE + 1683, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 6, 'Kali bichromicum', 70, 'HL24655/6', DATE '2028-05-19', 'Homeolab Distribuidora Ltda');
+  VALUES ('000037', 6, 'Kali bichromicum', 70, 'HL24655/6', CURRENT_DATE + 1114, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 12, 'Kali bichromicum', 70, 'SH23637/12', DATE '2027-07-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 12, 'Kali bichromicum', 70, 'SH23637/12', CURRENT_DATE + 805, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 30, 'Kali bichromicum', 70, 'HL25612/30', DATE '2027-04-13', 'Homeolab Distribuidora Ltda');
+  VALUES ('000037', 30, 'Kali bichromicum', 70, 'HL25612/30', CURRENT_DATE + 712, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 6, 'Ignatia amara', 70, 'SH23320/6', DATE '2026-01-06', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000038', 6, 'Ignatia amara', 70, 'SH23320/6', CURRENT_DATE + 250, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 30, 'Ignatia amara', 70, 'HP25809/30', DATE '2028-03-21', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000038', 30, 'Ignatia amara', 70, 'HP25809/30', CURRENT_DATE + 1055, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 3, 'Argentum nitricum', 70, 'HL22877/3', DATE '2029-10-09', 'Homeolab Distribuidora Ltda');
+  VALUES ('000040', 3, 'Argentum nitricum', 70, 'HL22877/3', CURRENT_DATE + 1622, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 4, 'Argentum nitricum', 70, 'HL24696/4', DATE '2025-08-12', 'Homeolab Distribuidora Ltda');
+  VALUES ('000040', 4, 'Argentum nitricum', 70, 'HL24696/4', CURRENT_DATE + 103, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 6, 'Hypericum perforatum', 70, 'SH25960/6', DATE '2025-07-15', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000041', 6, 'Hypericum perforatum', 70, 'SH25960/6', CURRENT_DATE + 75, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 30, 'Hypericum perforatum', 70, 'DH22339/30', DATE '2028-09-23', 'Dinamica Homeopatia Ltda');
+  VALUES ('000041', 30, 'Hypericum perforatum', 70, 'DH22339/30', CURRENT_DATE + 1241, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 3, 'Cocculus indicus', 70, 'HP25549/3', DATE '2025-05-26', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000042', 3, 'Cocculus indicus', 70, 'HP25549/3', CURRENT_DATE + 25, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 4, 'Cocculus indicus', 70, 'HP23643/4', DATE '2025-04-16', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000042', 4, 'Cocculus indicus', 70, 'HP23643/4', CURRENT_DATE - 15, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 3, 'Ferrum phosphoricum', 70, 'HL25140/3', DATE '2025-04-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000043', 3, 'Ferrum phosphoricum', 70, 'HL25140/3', CURRENT_DATE - 21, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 4, 'Ferrum phosphoricum', 70, 'SH24753/4', DATE '2029-03-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000043', 4, 'Ferrum phosphoricum', 70, 'SH24753/4', CURRENT_DATE + 1409, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 12, 'Ferrum phosphoricum', 70, 'SH22607/12', DATE '2028-01-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000043', 12, 'Ferrum phosphoricum', 70, 'SH22607/12', CURRENT_DATE + 978, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000043', 30, 'Ferrum phosphoricum', 70, 'DH25724/30', DATE '2026-11-03', 'Dinamica Homeopatia Ltda');
+  VALUES ('000043', 30, 'Ferrum phosphoricum', 70, 'DH25724/30', CURRENT_DATE + 551, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000044', 12, 'Bryonia alba', 70, 'HL25145/12', DATE '2026-01-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000044', 12, 'Bryonia alba', 70, 'HL25145/12', CURRENT_DATE + 269, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 3, 'Phosphorus', 70, 'SH22242/3', DATE '2028-07-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000045', 3, 'Phosphorus', 70, 'SH22242/3', CURRENT_DATE + 1160, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 6, 'Phosphorus', 70, 'DH23367/6', DATE '2026-11-05', 'Dinamica Homeopatia Ltda');
+  VALUES ('000045', 6, 'Phosphorus', 70, 'DH23367/6', CURRENT_DATE + 553, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 12, 'Phosphorus', 70, 'HP25781/12', DATE '2025-06-25', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000045', 12, 'Phosphorus', 70, 'HP25781/12', CURRENT_DATE + 55, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 30, 'Phosphorus', 70, 'HP22948/30', DATE '2026-07-01', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000045', 30, 'Phosphorus', 70, 'HP22948/30', CURRENT_DATE + 426, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 4, 'Mercurius solubilis', 70, 'SH25737/4', DATE '2029-05-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000046', 4, 'Mercurius solubilis', 70, 'SH25737/4', CURRENT_DATE + 1470, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'SH25297/6', DATE '2025-02-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'SH25297/6', CURRENT_DATE - 72, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 12, 'Mercurius solubilis', 70, 'DH22140/12', DATE '2026-01-15', 'Dinamica Homeopatia Ltda');
+  VALUES ('000046', 12, 'Mercurius solubilis', 70, 'DH22140/12', CURRENT_DATE + 259, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000047', 3, 'Allium cepa', 70, 'HP25134/3', DATE '2027-04-01', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000047', 3, 'Allium cepa', 70, 'HP25134/3', CURRENT_DATE + 700, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000047', 4, 'Allium cepa', 70, 'HP23981/4', DATE '2028-02-09', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000047', 4, 'Allium cepa', 70, 'HP23981/4', CURRENT_DATE + 1014, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000047', 12, 'Allium cepa', 70, 'DH25926/12', DATE '2026-10-03', 'Dinamica Homeopatia Ltda');
+  VALUES ('000047', 12, 'Allium cepa', 70, 'DH25926/12', CURRENT_DATE + 520, 'Dinamica Homeopatia Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000047', 30, 'Allium cepa', 70, 'HL24421/30', DATE '2028-12-18', 'Homeolab Distribuidora Ltda');
+  VALUES ('000047', 30, 'Allium cepa', 70, 'HL24421/30', CURRENT_DATE + 1327, 'Homeolab Distribuidora Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 6, 'Nux vomica', 70, 'SH22703/6', DATE '2029-10-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 6, 'Nux vomica', 70, 'SH22703/6', CURRENT_DATE + 1616, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 12, 'Nux vomica', 70, 'SH24137/12', DATE '2029-03-22', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 12, 'Nux vomica', 70, 'SH24137/12', CURRENT_DATE + 1421, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HDH (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 30, 'Nux vomica', 70, 'SH23326/30', DATE '2028-12-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 30, 'Nux vomica', 70, 'SH23326/30', CURRENT_DATE + 1319, 'Sul Homeopatica Comercio Ltda');
 
 -- Potency lots, table HLM
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 1, 'Staphysagria', 70, 'HP25763/1', DATE '2025-05-19', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000001', 1, 'Staphysagria', 70, 'HP25763/1', CURRENT_DATE + 18, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 5, 'Staphysagria', 70, 'HL24732/5', DATE '2027-12-11', 'Homeolab Distribuidora Ltda');
+  VALUES ('000001', 5, 'Staphysagria', 70, 'HL24732/5', CURRENT_DATE + 954, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 1, 'Rhus toxicodendron', 70, 'DH23914/1', DATE '2028-09-10', 'Dinamica Homeopatia Ltda');
+  VALUES ('000003', 1, 'Rhus toxicodendron', 70, 'DH23914/1', CURRENT_DATE + 1228, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 2, 'Rhus toxicodendron', 70, 'HL24196/2', DATE '2028-04-09', 'Homeolab Distribuidora Ltda');
+  VALUES ('000003', 2, 'Rhus toxicodendron', 70, 'HL24196/2', CURRENT_DATE + 1074, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 3, 'Rhus toxicodendron', 70, 'DH22640/3', DATE '2027-08-17', 'Dinamica Homeopatia Ltda');
+  VALUES ('000003', 3, 'Rhus toxicodendron', 70, 'DH22640/3', CURRENT_DATE + 838, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 5, 'Rhus toxicodendron', 70, 'DH23109/5', DATE '2027-07-11', 'Dinamica Homeopatia Ltda');
+  VALUES ('000003', 5, 'Rhus toxicodendron', 70, 'DH23109/5', CURRENT_DATE + 801, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 1, 'Arnica montana', 70, 'DH24957/1', DATE '2026-03-12', 'Dinamica Homeopatia Ltda');
+  VALUES ('000004', 1, 'Arnica montana', 70, 'DH24957/1', CURRENT_DATE + 315, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 5, 'Arnica montana', 70, 'HL22636/5', DATE '2029-09-28', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 5, 'Arnica montana', 70, 'HL22636/5', CURRENT_DATE + 1611, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 2, 'Silicea', 70, 'HL23885/2', DATE '2027-01-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000006', 2, 'Silicea', 70, 'HL23885/2', CURRENT_DATE + 619, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 4, 'Silicea', 70, 'HP23141/4', DATE '2027-10-20', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000006', 4, 'Silicea', 70, 'HP23141/4', CURRENT_DATE + 902, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 6, 'Silicea', 70, 'DH22559/6', DATE '2029-08-04', 'Dinamica Homeopatia Ltda');
+  VALUES ('000006', 6, 'Silicea', 70, 'DH22559/6', CURRENT_DATE + 1556, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 3, 'Calcarea carbonica', 70, 'HL24438/3', DATE '2027-11-18', 'Homeolab Distribuidora Ltda');
+  VALUES ('000008', 3, 'Calcarea carbonica', 70, 'HL24438/3', CURRENT_DATE + 931, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 4, 'Calcarea carbonica', 70, 'SH25141/4', DATE '2029-09-01', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000008', 4, 'Calcarea carbonica', 70, 'SH25141/4', CURRENT_DATE + 1584, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 5, 'Calcarea carbonica', 70, 'SH23362/5', DATE '2029-07-07', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000008', 5, 'Calcarea carbonica', 70, 'SH23362/5', CURRENT_DATE + 1528, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'HP25289/6', DATE '2029-08-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000008', 6, 'Calcarea carbonica', 70, 'HP25289/6', CURRENT_DATE + 1559, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 2, 'Graphites', 70, 'SH23520/2', DATE '2025-11-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000010', 2, 'Graphites', 70, 'SH23520/2', CURRENT_DATE + 193, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 3, 'Graphites', 70, 'SH25996/3', DATE '2029-09-25', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000010', 3, 'Graphites', 70, 'SH25996/3', CURRENT_DATE + 1608, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 5, 'Graphites', 70, 'SH22343/5', DATE '2027-10-11', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000010', 5, 'Graphites', 70, 'SH22343/5', CURRENT_DATE + 893, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000010', 6, 'Graphites', 70, 'HP23480/6', DATE '2026-02-09', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000010', 6, 'Graphites', 70, 'HP23480/6', CURRENT_DATE + 284, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 6, 'Lycopodium clavatum', 70, 'SH25609/6', DATE '2027-07-01', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000011', 6, 'Lycopodium clavatum', 70, 'SH25609/6', CURRENT_DATE + 791, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 2, 'Carbo vegetabilis', 70, 'HL23153/2', DATE '2029-01-01', 'Homeolab Distribuidora Ltda');
+  VALUES ('000012', 2, 'Carbo vegetabilis', 70, 'HL23153/2', CURRENT_DATE + 1341, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 3, 'Carbo vegetabilis', 70, 'HL24456/3', DATE '2029-01-27', 'Homeolab Distribuidora Ltda');
+  VALUES ('000012', 3, 'Carbo vegetabilis', 70, 'HL24456/3', CURRENT_DATE + 1367, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 4, 'Carbo vegetabilis', 70, 'SH23837/4', DATE '2026-04-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000012', 4, 'Carbo vegetabilis', 70, 'SH23837/4', CURRENT_DATE + 350, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000012', 5, 'Carbo vegetabilis', 70, 'HP23724/5', DATE '2025-03-10', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000012', 5, 'Carbo vegetabilis', 70, 'HP23724/5', CURRENT_DATE - 52, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 4, 'Vitamina C', 70, 'DH22400/4', DATE '2026-02-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000013', 4, 'Vitamina C', 70, 'DH22400/4', CURRENT_DATE + 276, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 2, 'Lachesis muta', 70, 'HP24668/2', DATE '2029-12-01', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000017', 2, 'Lachesis muta', 70, 'HP24668/2', CURRENT_DATE + 1675, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 3, 'Lachesis muta', 70, 'HP23426/3', DATE '2025-08-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000017', 3, 'Lachesis muta', 70, 'HP23426/3', CURRENT_DATE + 98, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 6, 'Lachesis muta', 70, 'SH25367/6', DATE '2027-11-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000017', 6, 'Lachesis muta', 70, 'SH25367/6', CURRENT_DATE + 917, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 1, 'Apis mellifica', 70, 'SH24676/1', DATE '2028-09-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000019', 1, 'Apis mellifica', 70, 'SH24676/1', CURRENT_DATE + 1221, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 2, 'Apis mellifica', 70, 'DH24421/2', DATE '2026-06-25', 'Dinamica Homeopatia Ltda');
+  VALUES ('000019', 2, 'Apis mellifica', 70, 'DH24421/2', CURRENT_DATE + 420, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 3, 'Apis mellifica', 70, 'SH25709/3', DATE '2025-06-28', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000019', 3, 'Apis mellifica', 70, 'SH25709/3', CURRENT_DATE + 58, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 2, 'Ledum palustre', 70, 'HP22449/2', DATE '2026-09-05', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000021', 2, 'Ledum palustre', 70, 'HP22449/2', CURRENT_DATE + 492, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 3, 'Ledum palustre', 70, 'DH23291/3', DATE '2029-04-19', 'Dinamica Homeopatia Ltda');
+  VALUES ('000021', 3, 'Ledum palustre', 70, 'DH23291/3', CURRENT_DATE + 1449, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 4, 'Ledum palustre', 70, 'SH24681/4', DATE '2025-06-21', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000021', 4, 'Ledum palustre', 70, 'SH24681/4', CURRENT_DATE + 51, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000021', 5, 'Ledum palustre', 70, 'DH22679/5', DATE '2025-01-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000021', 5, 'Ledum palustre', 70, 'DH22679/5', CURRENT_DATE - 120, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 2, 'Pulsatilla nigricans', 70, 'SH24739/2', DATE '2029-04-02', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000022', 2, 'Pulsatilla nigricans', 70, 'SH24739/2', CURRENT_DATE + 1432, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 4, 'Pulsatilla nigricans', 70, 'DH25625/4', DATE '2027-03-23', 'Dinamica Homeopatia Ltda');
+  VALUES ('000022', 4, 'Pulsatilla nigricans', 70, 'DH25625/4', CURRENT_DATE + 691, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 5, 'Pulsatilla nigricans', 70, 'SH23148/5', DATE '2029-08-19', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000022', 5, 'Pulsatilla nigricans', 70, 'SH23148/5', CURRENT_DATE + 1571, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 6, 'Pulsatilla nigricans', 70, 'DH24674/6', DATE '2026-09-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000022', 6, 'Pulsatilla nigricans', 70, 'DH24674/6', CURRENT_DATE + 496, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 4, 'Sulphur', 70, 'HP24476/4', DATE '2025-06-12', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000023', 4, 'Sulphur', 70, 'HP24476/4', CURRENT_DATE + 42, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 1, 'Ipecacuanha', 70, 'HL23722/1', DATE '2028-05-18', 'Homeolab Distribuidora Ltda');
+  VALUES ('000024', 1, 'Ipecacuanha', 70, 'HL23722/1', CURRENT_DATE + 1113, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 5, 'Ipecacuanha', 70, 'DH22410/5', DATE '2027-01-21', 'Dinamica Homeopatia Ltda');
+  VALUES ('000024', 5, 'Ipecacuanha', 70, 'DH22410/5', CURRENT_DATE + 630, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 6, 'Ipecacuanha', 70, 'SH22722/6', DATE '2029-11-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000024', 6, 'Ipecacuanha', 70, 'SH22722/6', CURRENT_DATE + 1647, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 2, 'Vitamina B12', 70, 'DH25502/2', DATE '2026-07-26', 'Dinamica Homeopatia Ltda');
+  VALUES ('000026', 2, 'Vitamina B12', 70, 'DH25502/2', CURRENT_DATE + 451, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 3, 'Vitamina B12', 70, 'SH24300/3', DATE '2026-03-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000026', 3, 'Vitamina B12', 70, 'SH24300/3', CURRENT_DATE + 319, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 5, 'Vitamina B12', 70, 'DH24817/5', DATE '2029-04-10', 'Dinamica Homeopatia Ltda');
+  VALUES ('000026', 5, 'Vitamina B12', 70, 'DH24817/5', CURRENT_DATE + 1440, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 1, 'Natrum muriaticum', 70, 'SH24250/1', DATE '2027-10-28', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000028', 1, 'Natrum muriaticum', 70, 'SH24250/1', CURRENT_DATE + 910, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000028', 4, 'Natrum muriaticum', 70, 'DH23523/4', DATE '2029-09-12', 'Dinamica Homeopatia Ltda');
+  VALUES ('000028', 4, 'Natrum muriaticum', 70, 'DH23523/4', CURRENT_DATE + 1595, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 3, 'Arsenicum album', 70, 'HL23794/3', DATE '2029-12-07', 'Homeolab Distribuidora Ltda');
+  VALUES ('000030', 3, 'Arsenicum album', 70, 'HL23794/3', CURRENT_DATE + 1681, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 6, 'Arsenicum album', 70, 'HL22569/6', DATE '2025-08-13', 'Homeolab Distribuidora Ltda');
+  VALUES ('000030', 6, 'Arsenicum album', 70, 'HL22569/6', CURRENT_DATE + 104, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 5, 'China officinalis', 70, 'HL25800/5', DATE '2025-02-04', 'Homeolab Distribuidora Ltda');
+  VALUES ('000033', 5, 'China officinalis', 70, 'HL25800/5', CURRENT_DATE - 86, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 2, 'Sepia officinalis', 70, 'HP23965/2', DATE '2027-11-20', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000034', 2, 'Sepia officinalis', 70, 'HP23965/2', CURRENT_DATE + 933, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 5, 'Sepia officinalis', 70, 'SH23192/5', DATE '2026-02-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000034', 5, 'Sepia officinalis', 70, 'SH23192/5', CURRENT_DATE + 284, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 2, 'Aconitum napellus', 70, 'SH24617/2', DATE '2025-03-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000036', 2, 'Aconitum napellus', 70, 'SH24617/2', CURRENT_DATE - 59, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 3, 'Aconitum napellus', 70, 'SH25205/3', DATE '2028-09-05', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000036', 3, 'Aconitum napellus', 70, 'SH25205/3', CURRENT_DATE + 1223, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 5, 'Aconitum napellus', 70, 'DH22880/5', DATE '2029-05-16', 'Dinamica Homeopatia Ltda');
+  VALUES ('000036', 5, 'Aconitum napellus', 70, 'DH22880/5', CURRENT_DATE + 1476, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 1, 'Kali bichromicum', 70, 'DH23205/1', DATE '2026-08-25', 'Dinamica Homeopatia Ltda');
+  VALUES ('000037', 1, 'Kali bichromicum', 70, 'DH23205/1', CURRENT_DATE + 481, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 6, 'Kali bichromicum', 70, 'SH23680/6', DATE '2026-01-27', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000037', 6, 'Kali bichromicum', 70, 'SH23680/6', CURRENT_DATE + 271, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 1, 'Ignatia amara', 70, 'SH22884/1', DATE '2028-06-05', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000038', 1, 'Ignatia amara', 70, 'SH22884/1', CURRENT_DATE + 1131, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 5, 'Ignatia amara', 70, 'HP25334/5', DATE '2025-07-28', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000038', 5, 'Ignatia amara', 70, 'HP25334/5', CURRENT_DATE + 88, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 1, 'Argentum nitricum', 70, 'HP25633/1', DATE '2027-01-07', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000040', 1, 'Argentum nitricum', 70, 'HP25633/1', CURRENT_DATE + 616, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 2, 'Argentum nitricum', 70, 'HP23234/2', DATE '2025-01-17', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000040', 2, 'Argentum nitricum', 70, 'HP23234/2', CURRENT_DATE - 104, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 3, 'Argentum nitricum', 70, 'HL25861/3', DATE '2025-02-06', 'Homeolab Distribuidora Ltda');
+  VALUES ('000040', 3, 'Argentum nitricum', 70, 'HL25861/3', CURRENT_DATE - 84, 'Homeolab Distribuidora Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000040', 6, 'Argentum nitricum', 70, 'SH23683/6', DATE '2029-02-02', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000040', 6, 'Argentum nitricum', 70, 'SH23683/6', CURRENT_DATE + 1373, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 3, 'Hypericum perforatum', 70, 'DH24870/3', DATE '2026-01-16', 'Dinamica Homeopatia Ltda');
+  VALUES ('000041', 3, 'Hypericum perforatum', 70, 'DH24870/3', CURRENT_DATE + 260, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 5, 'Hypericum perforatum', 70, 'SH25841/5', DATE '2025-07-24', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000041', 5, 'Hypericum perforatum', 70, 'SH25841/5', CURRENT_DATE + 84, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 1, 'Cocculus indicus', 70, 'SH24699/1', DATE '2029-01-16', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000042', 1, 'Cocculus indicus', 70, 'SH24699/1', CURRENT_DATE + 1356, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000044', 2, 'Bryonia alba', 70, 'DH22995/2', DATE '2028-03-04', 'Dinamica Homeopatia Ltda');
+  VALUES ('000044', 2, 'Bryonia alba', 70, 'DH22995/2', CURRENT_DATE + 1038, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000044', 4, 'Bryonia alba', 70, 'HP23251/4', DATE '2028-03-17', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000044', 4, 'Bryonia alba', 70, 'HP23251/4', CURRENT_DATE + 1051, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 1, 'Phosphorus', 70, 'HP22765/1', DATE '2026-04-11', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000045', 1, 'Phosphorus', 70, 'HP22765/1', CURRENT_DATE + 345, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 3, 'Mercurius solubilis', 70, 'SH24214/3', DATE '2025-04-27', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000046', 3, 'Mercurius solubilis', 70, 'SH24214/3', CURRENT_DATE - 4, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 4, 'Mercurius solubilis', 70, 'HP24128/4', DATE '2026-02-21', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000046', 4, 'Mercurius solubilis', 70, 'HP24128/4', CURRENT_DATE + 296, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 5, 'Mercurius solubilis', 70, 'SH24959/5', DATE '2028-02-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000046', 5, 'Mercurius solubilis', 70, 'SH24959/5', CURRENT_DATE + 1015, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'DH23743/6', DATE '2028-02-05', 'Dinamica Homeopatia Ltda');
+  VALUES ('000046', 6, 'Mercurius solubilis', 70, 'DH23743/6', CURRENT_DATE + 1010, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 2, 'Nux vomica', 70, 'DH22158/2', DATE '2029-04-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000048', 2, 'Nux vomica', 70, 'DH22158/2', CURRENT_DATE + 1439, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 3, 'Nux vomica', 70, 'DH23741/3', DATE '2028-04-04', 'Dinamica Homeopatia Ltda');
+  VALUES ('000048', 3, 'Nux vomica', 70, 'DH23741/3', CURRENT_DATE + 1069, 'Dinamica Homeopatia Ltda');
 INSERT INTO HLM (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 4, 'Nux vomica', 70, 'SH22671/4', DATE '2028-12-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000048', 4, 'Nux vomica', 70, 'SH22671/4', CURRENT_DATE + 1318, 'Sul Homeopatica Comercio Ltda');
 
 -- Potency lots, table HFC
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000001', 10000, 'Staphysagria', 30, 'HL23474/10000', DATE '2025-08-14', 'Homeolab Distribuidora Ltda');
+  VALUES ('000001', 10000, 'Staphysagria', 30, 'HL23474/10000', CURRENT_DATE + 105, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000003', 200, 'Rhus toxicodendron', 30, 'DH22115/200', DATE '2028-04-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000003', 200, 'Rhus toxicodendron', 30, 'DH22115/200', CURRENT_DATE + 1074, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 200, 'Arnica montana', 30, 'HL23405/200', DATE '2027-09-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 200, 'Arnica montana', 30, 'HL23405/200', CURRENT_DATE + 862, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 1000, 'Arnica montana', 30, 'HL24473/1000', DATE '2027-08-23', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 1000, 'Arnica montana', 30, 'HL24473/1000', CURRENT_DATE + 844, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000004', 10000, 'Arnica montana', 30, 'HL25428/10000', DATE '2029-03-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000004', 10000, 'Arnica montana', 30, 'HL25428/10000', CURRENT_DATE + 1409, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 200, 'Silicea', 30, 'HL24577/200', DATE '2027-12-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000006', 200, 'Silicea', 30, 'HL24577/200', CURRENT_DATE + 953, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000006', 1000, 'Silicea', 30, 'HL22410/1000', DATE '2028-09-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000006', 1000, 'Silicea', 30, 'HL22410/1000', CURRENT_DATE + 1243, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000008', 10000, 'Calcarea carbonica', 30, 'SH24487/10000', DATE '2028-12-21', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000008', 10000, 'Calcarea carbonica', 30, 'SH24487/10000', CURRENT_DATE + 1330, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000009', 200, 'Echinacea angustifolia', 30, 'HL24293/200', DATE '2026-07-23', 'Homeolab Distribuidora Ltda');
+  VALUES ('000009', 200, 'Echinacea angustifolia', 30, 'HL24293/200', CURRENT_DATE + 448, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000011', 200, 'Lycopodium clavatum', 30, 'DH23632/200', DATE '2028-09-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000011', 200, 'Lycopodium clavatum', 30, 'DH23632/200', CURRENT_DATE + 1219, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 200, 'Vitamina C', 30, 'HL25801/200', DATE '2025-02-05', 'Homeolab Distribuidora Ltda');
+  VALUES ('000013', 200, 'Vitamina C', 30, 'HL25801/200', CURRENT_DATE - 85, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 1000, 'Vitamina C', 30, 'SH25374/1000', DATE '2027-12-23', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000013', 1000, 'Vitamina C', 30, 'SH25374/1000', CURRENT_DATE + 966, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000013', 10000, 'Vitamina C', 30, 'HL25766/10000', DATE '2027-06-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000013', 10000, 'Vitamina C', 30, 'HL25766/10000', CURRENT_DATE + 785, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 200, 'Drosera rotundifolia', 30, 'HP25282/200', DATE '2026-07-01', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000014', 200, 'Drosera rotundifolia', 30, 'HP25282/200', CURRENT_DATE + 426, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000014', 10000, 'Drosera rotundifolia', 30, 'SH22847/10000', DATE '2029-03-08', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000014', 10000, 'Drosera rotundifolia', 30, 'SH22847/10000', CURRENT_DATE + 1407, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000015', 10000, 'Hepar sulphur', 30, 'DH22608/10000', DATE '2027-09-09', 'Dinamica Homeopatia Ltda');
+  VALUES ('000015', 10000, 'Hepar sulphur', 30, 'DH22608/10000', CURRENT_DATE + 861, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 200, 'Thuya occidentalis', 30, 'HL22693/200', DATE '2025-06-18', 'Homeolab Distribuidora Ltda');
+  VALUES ('000016', 200, 'Thuya occidentalis', 30, 'HL22693/200', CURRENT_DATE + 48, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 1000, 'Thuya occidentalis', 30, 'HP25321/1000', DATE '2026-12-24', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000016', 1000, 'Thuya occidentalis', 30, 'HP25321/1000', CURRENT_DATE + 602, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000016', 10000, 'Thuya occidentalis', 30, 'HP25987/10000', DATE '2026-02-12', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000016', 10000, 'Thuya occidentalis', 30, 'HP25987/10000', CURRENT_DATE + 287, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 200, 'Lachesis muta', 30, 'DH22326/200', DATE '2027-08-24', 'Dinamica Homeopatia Ltda');
+  VALUES ('000017', 200, 'Lachesis muta', 30, 'DH22326/200', CURRENT_DATE + 845, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 1000, 'Lachesis muta', 30, 'SH23155/1000', DATE '2026-01-03', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000017', 1000, 'Lachesis muta', 30, 'SH23155/1000', CURRENT_DATE + 247, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000017', 10000, 'Lachesis muta', 30, 'HL24452/10000', DATE '2025-01-09', 'Homeolab Distribuidora Ltda');
+  VALUES ('000017', 10000, 'Lachesis muta', 30, 'HL24452/10000', CURRENT_DATE - 112, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000018', 1000, 'Belladonna', 30, 'SH22141/1000', DATE '2028-10-02', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000018', 1000, 'Belladonna', 30, 'SH22141/1000', CURRENT_DATE + 1250, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000018', 10000, 'Belladonna', 30, 'HL24292/10000', DATE '2026-10-10', 'Homeolab Distribuidora Ltda');
+  VALUES ('000018', 10000, 'Belladonna', 30, 'HL24292/10000', CURRENT_DATE + 527, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 200, 'Apis mellifica', 30, 'HL22877/200', DATE '2028-07-19', 'Homeolab Distribuidora Ltda');
+  VALUES ('000019', 200, 'Apis mellifica', 30, 'HL22877/200', CURRENT_DATE + 1175, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 1000, 'Apis mellifica', 30, 'HL24529/1000', DATE '2026-10-03', 'Homeolab Distribuidora Ltda');
+  VALUES ('000019', 1000, 'Apis mellifica', 30, 'HL24529/1000', CURRENT_DATE + 520, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000019', 10000, 'Apis mellifica', 30, 'HP24365/10000', DATE '2028-07-06', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000019', 10000, 'Apis mellifica', 30, 'HP24365/10000', CURRENT_DATE + 1162, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000022', 200, 'Pulsatilla nigricans', 30, 'DH22428/200', DATE '2029-04-16', 'Dinamica Homeopatia Ltda');
+  VALUES ('000022', 200, 'Pulsatilla nigricans', 30, 'DH22428/200', CURRENT_DATE + 1446, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 200, 'Sulphur', 30, 'HL23826/200', DATE '2029-07-23', 'Homeolab Distribuidora Ltda');
+  VALUES ('000023', 200, 'Sulphur', 30, 'HL23826/200', CURRENT_DATE + 1544, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000023', 1000, 'Sulphur', 30, 'SH23781/1000', DATE '2026-07-24', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000023', 1000, 'Sulphur', 30, 'SH23781/1000', CURRENT_DATE + 449, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000024', 10000, 'Ipecacuanha', 30, 'SH25815/10000', DATE '2027-03-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000024', 10000, 'Ipecacuanha', 30, 'SH25815/10000', CURRENT_DATE + 678, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000026', 200, 'Vitamina B12', 30, 'HP23794/200', DATE '2026-10-10', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000026', 200, 'Vitamina B12', 30, 'HP23794/200', CURRENT_DATE + 527, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 200, 'Calendula officinalis', 30, 'SH22628/200', DATE '2029-07-04', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000027', 200, 'Calendula officinalis', 30, 'SH22628/200', CURRENT_DATE + 1525, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 1000, 'Calendula officinalis', 30, 'HP25271/1000', DATE '2026-02-13', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000027', 1000, 'Calendula officinalis', 30, 'HP25271/1000', CURRENT_DATE + 288, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000027', 10000, 'Calendula officinalis', 30, 'SH25850/10000', DATE '2029-09-25', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000027', 10000, 'Calendula officinalis', 30, 'SH25850/10000', CURRENT_DATE + 1608, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 1000, 'Ruta graveolens', 30, 'SH25969/1000', DATE '2025-03-10', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000029', 1000, 'Ruta graveolens', 30, 'SH25969/1000', CURRENT_DATE - 52, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000029', 10000, 'Ruta graveolens', 30, 'DH23237/10000', DATE '2028-02-01', 'Dinamica Homeopatia Ltda');
+  VALUES ('000029', 10000, 'Ruta graveolens', 30, 'DH23237/10000', CURRENT_DATE + 1006, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 1000, 'Arsenicum album', 30, 'DH22786/1000', DATE '2025-08-07', 'Dinamica Homeopatia Ltda');
+  VALUES ('000030', 1000, 'Arsenicum album', 30, 'DH22786/1000', CURRENT_DATE + 98, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000030', 10000, 'Arsenicum album', 30, 'HL25551/10000', DATE '2027-05-25', 'Homeolab Distribuidora Ltda');
+  VALUES ('000030', 10000, 'Arsenicum album', 30, 'HL25551/10000', CURRENT_DATE + 754, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000031', 200, 'Gelsemium sempervirens', 30, 'DH23387/200', DATE '2027-05-28', 'Dinamica Homeopatia Ltda');
+  VALUES ('000031', 200, 'Gelsemium sempervirens', 30, 'DH23387/200', CURRENT_DATE + 757, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000031', 10000, 'Gelsemium sempervirens', 30, 'DH22900/10000', DATE '2025-02-20', 'Dinamica Homeopatia Ltda');
+  VALUES ('000031', 10000, 'Gelsemium sempervirens', 30, 'DH22900/10000', CURRENT_DATE - 70, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 200, 'China officinalis', 30, 'DH24571/200', DATE '2027-10-23', 'Dinamica Homeopatia Ltda');
+  VALUES ('000033', 200, 'China officinalis', 30, 'DH24571/200', CURRENT_DATE + 905, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 1000, 'China officinalis', 30, 'SH24384/1000', DATE '2026-05-06', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000033', 1000, 'China officinalis', 30, 'SH24384/1000', CURRENT_DATE + 370, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000033', 10000, 'China officinalis', 30, 'HP22176/10000', DATE '2029-04-24', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000033', 10000, 'China officinalis', 30, 'HP22176/10000', CURRENT_DATE + 1454, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 200, 'Sepia officinalis', 30, 'HL25854/200', DATE '2027-04-26', 'Homeolab Distribuidora Ltda');
+  VALUES ('000034', 200, 'Sepia officinalis', 30, 'HL25854/200', CURRENT_DATE + 725, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 1000, 'Sepia officinalis', 30, 'HL22222/1000', DATE '2028-08-20', 'Homeolab Distribuidora Ltda');
+  VALUES ('000034', 1000, 'Sepia officinalis', 30, 'HL22222/1000', CURRENT_DATE + 1207, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000034', 10000, 'Sepia officinalis', 30, 'DH24325/10000', DATE '2027-04-22', 'Dinamica Homeopatia Ltda');
+  VALUES ('000034', 10000, 'Sepia officinalis', 30, 'DH24325/10000', CURRENT_DATE + 721, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000036', 10000, 'Aconitum napellus', 30, 'DH24923/10000', DATE '2027-11-07', 'Dinamica Homeopatia Ltda');
+  VALUES ('000036', 10000, 'Aconitum napellus', 30, 'DH24923/10000', CURRENT_DATE + 920, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 1000, 'Kali bichromicum', 30, 'HL25292/1000', DATE '2025-12-02', 'Homeolab Distribuidora Ltda');
+  VALUES ('000037', 1000, 'Kali bichromicum', 30, 'HL25292/1000', CURRENT_DATE + 215, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000037', 10000, 'Kali bichromicum', 30, 'HP22967/10000', DATE '2029-11-21', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000037', 10000, 'Kali bichromicum', 30, 'HP22967/10000', CURRENT_DATE + 1665, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 200, 'Ignatia amara', 30, 'SH23471/200', DATE '2029-01-09', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000038', 200, 'Ignatia amara', 30, 'SH23471/200', CURRENT_DATE + 1349, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 1000, 'Ignatia amara', 30, 'SH25745/1000', DATE '2025-07-23', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000038', 1000, 'Ignatia amara', 30, 'SH25745/1000', CURRENT_DATE + 83, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000038', 10000, 'Ignatia amara', 30, 'DH24732/10000', DATE '2025-07-27', 'Dinamica Homeopatia Ltda');
+  VALUES ('000038', 10000, 'Ignatia amara', 30, 'DH24732/10000', CURRENT_DATE + 87, 'Dinamica Homeopatia Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 200, 'Hypericum perforatum', 30, 'HL23473/200', DATE '2027-01-24', 'Homeolab Distribuidora Ltda');
+  VALUES ('000041', 200, 'Hypericum perforatum', 30, 'HL23473/200', CURRENT_DATE + 633, 'Homeolab Distribuidora Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 1000, 'Hypericum perforatum', 30, 'HP23885/1000', DATE '2025-10-23', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000041', 1000, 'Hypericum perforatum', 30, 'HP23885/1000', CURRENT_DATE + 175, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000041', 10000, 'Hypericum perforatum', 30, 'SH24679/10000', DATE '2028-09-18', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000041', 10000, 'Hypericum perforatum', 30, 'SH24679/10000', CURRENT_DATE + 1236, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000042', 10000, 'Cocculus indicus', 30, 'SH25287/10000', DATE '2025-06-08', 'Sul Homeopatica Comercio Ltda');
+  VALUES ('000042', 10000, 'Cocculus indicus', 30, 'SH25287/10000', CURRENT_DATE + 38, 'Sul Homeopatica Comercio Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 1000, 'Phosphorus', 30, 'HP22243/1000', DATE '2025-12-22', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000045', 1000, 'Phosphorus', 30, 'HP22243/1000', CURRENT_DATE + 235, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000045', 10000, 'Phosphorus', 30, 'HP23853/10000', DATE '2026-09-19', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000045', 10000, 'Phosphorus', 30, 'HP23853/10000', CURRENT_DATE + 506, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000046', 200, 'Mercurius solubilis', 30, 'HP24697/200', DATE '2027-12-08', 'Laboratorio Hahnemann Paulista Ltda');
+  VALUES ('000046', 200, 'Mercurius solubilis', 30, 'HP24697/200', CURRENT_DATE + 951, 'Laboratorio Hahnemann Paulista Ltda');
 INSERT INTO HFC (CODIGO, DINAMIZACAO, COMPONENTE, TEORALCOOLICO, LOTE, VALIDADE, FORNECEDOR)
-  VALUES ('000048', 200, 'Nux vomica', 30, 'DH25495/200', DATE '2027-09-21', 'Dinamica Homeopatia Ltda');
+  VALUES ('000048', 200, 'Nux vomica', 30, 'DH25495/200', CURRENT_DATE + 873, 'Dinamica Homeopatia Ltda');

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/control_layout.h"
+#include "app/lot_expiry_colours.h"
 #include "app/password_style.h"
 #include "config/screen_colour.h"
 #include "data/potency_scales.h"
@@ -54,6 +55,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
     buildPotencyGrids();
     buildSearchPanels();
     buildSynonymsPanel();
+    buildComponentTable();
+    buildTechnicalSheet();
     buildLoginPanel();
     setTabOrder();
     wireHandlers();
@@ -253,6 +256,7 @@ void TFormCadCaps::wireHandlers() {
             return discard;
         });
         connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
+        ShowLotExpiry(*grid);
     }
 }
 
@@ -302,6 +306,7 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     GradeCompNomes->setDataSource(&dm->DS_CompNome);
     GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
     GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
+    bindTableAndSheet(dm);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {

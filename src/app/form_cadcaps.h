@@ -35,6 +35,8 @@ class DBEdit;
 class DBComboBox;
 class DBGrid;
 class DBNavigator;
+class DBMemo;
+struct CellColours;
 }  // namespace widgets
 
 namespace app {
@@ -240,6 +242,27 @@ public:
     std::optional<OverlayPanel> dcbLookup_, supplierList_;
     // ---- end of standard descriptions and suppliers ---------------------
 
+    // ---- Table of components and technical sheet (component_table.cpp,
+    // technical_sheet.cpp): two overlay panels on Componentes. ----
+    void botgradecompClick();
+    // The colours of a cell of the table: even record numbers tinted.
+    void GradeComponentesDrawColumnCell(int recNo, bool selected, widgets::CellColours& colours) const;
+    void BitBtn13Click();
+    void BotFichaTecClick();
+    void BotFecharFTClick();
+
+    QFrame* pnlTabelaComp = nullptr;
+    QLabel* LabelTabelaComp = nullptr;  // title bar
+    widgets::DBGrid* GradeComponentes = nullptr;
+    QPushButton* BitBtn13 = nullptr;
+
+    QFrame* PainelFichaTecnica = nullptr;
+    QLabel* LabelFichaTecnica = nullptr;  // title bar
+    widgets::DBMemo* DBFichaTec = nullptr;
+    QPushButton* BotFecharFT = nullptr;
+    std::optional<OverlayPanel> componentTable_, technicalSheet_;
+    // ---- end of the table of components and technical sheet ----
+
     // The identification panel.
     QFrame* PainelLogin;
     QLabel* Panel48;
@@ -293,6 +316,10 @@ private:
     void buildRecordPanel();
     void buildPotencyGrids();
     void buildLoginPanel();
+    void buildComponentTable();   // component_table.cpp
+    void buildTechnicalSheet();   // technical_sheet.cpp
+    void bindTableAndSheet(data::TDM* dm);
+    void bindTechnicalSheet(data::TDM* dm);
     void setTabOrder();
     void applyScreenColour();
     void showValidityControls();

@@ -318,6 +318,14 @@ std::string RecordSet::displayTextAt(int recNo, size_t fieldIndex) const {
     return d.displayOf(d.cell(d.rows[static_cast<size_t>(index)].data(), fieldIndex), fieldIndex);
 }
 
+fb::Value RecordSet::valueAt(int recNo, size_t fieldIndex) const {
+    const Impl& d = *impl_;
+    const long index = static_cast<long>(recNo) - 1;
+    if (index < 0 || index >= static_cast<long>(d.rows.size()) || fieldIndex >= d.fields.size()) return {};
+    if (d.editing() && index == d.cur) return d.buffer[fieldIndex];
+    return d.cell(d.rows[static_cast<size_t>(index)].data(), fieldIndex);
+}
+
 // Changes ---------------------------------------------------------------------
 
 void RecordSet::Impl::insertRow(bool append) {

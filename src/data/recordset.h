@@ -173,6 +173,10 @@ public:
     // A cell of any row (1 to displayRowCount()), as a grid shows it
     // (display format applied).
     std::string displayTextAt(int recNo, size_t fieldIndex) const;
+    // The value of a cell of any row, as the field keeps it (the edited
+    // value on the row being changed; null outside the rows). A memo not yet
+    // read comes as its blob id. Reaches the row directly, without a move.
+    fb::Value valueAt(int recNo, size_t fieldIndex) const;
 
     // Changing.
     void edit();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -46,6 +47,11 @@ public:
             case Qt::BackgroundRole:
                 if (grid_->rowColourHook_) {
                     if (std::optional<QColor> colour = grid_->rowColourHook_(index.row() + 1)) return *colour;
+                }
+                return {};
+            case Qt::ForegroundRole:
+                if (grid_->rowTextColourHook_) {
+                    if (std::optional<QColor> colour = grid_->rowTextColourHook_(index.row() + 1)) return *colour;
                 }
                 return {};
             default:
@@ -120,6 +126,37 @@ public:
     // list) is taken apart after it, and its events must reach neither the
     // grid nor, through the base class, the view.
     void releaseGrid() { grid_ = nullptr; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (!grid_->drawColumnCellHook_ && !foreground.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool selected = opt.state.testFlag(QStyle::State_Selected);
+        const QPalette::ColorGroup group = !opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Disabled
+                                           : opt.state.testFlag(QStyle::State_Active)  ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        CellColours colours;
+        if (selected)
+            colours.background = opt.palette.color(group, QPalette::Highlight);
+        else if (opt.backgroundBrush.style() != Qt::NoBrush)
+            colours.background = opt.backgroundBrush.color();
+        colours.text = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        if (foreground.isValid()) colours.text = foreground.value<QColor>();
+        if (grid_->drawColumnCellHook_) grid_->drawColumnCellHook_(index.row() + 1, selected, colours);
+        // The cell is drawn as an unselected one in the chosen colours; an
+        // invalid background leaves the view's own.
+        if (colours.background.isValid()) painter->fillRect(opt.rect, colours.background);
+        opt.state &= ~QStyle::State_Selected;
+        opt.backgroundBrush = Qt::NoBrush;
+        opt.palette.setColor(QPalette::Text, colours.text);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -264,6 +301,16 @@ void DBGrid::setPickList(int column, std::vector<std::string> lines) {
 
 void DBGrid::setRowColourHook(RowColourHook hook) {
     rowColourHook_ = std::move(hook);
+    viewport()->update();
+}
+
+void DBGrid::setRowTextColourHook(RowTextColourHook hook) {
+    rowTextColourHook_ = std::move(hook);
+    viewport()->update();
+}
+
+void DBGrid::setDrawColumnCellHook(DrawColumnCellHook hook) {
+    drawColumnCellHook_ = std::move(hook);
     viewport()->update();
 }
 
@@ -588,7 +635,8 @@ void DBGrid::insertKey() {
 }
 
 void DBGrid::deleteKey() {
-    if (!canEdit() || !hasRows()) return;
+    // A whole-row grid is not typed into, but its rows can be deleted.
+    if (!link_.active() || readOnly_ || !hasRows()) return;
     if (confirmDelete_ && !Confirm(kDeleteRecordQuestion)) return;
     if (editor_) closeCellEditor(false);
     data::RecordSet* rs = dataSet();

@@ -38,6 +38,12 @@ struct GridColumn {
     bool readOnly = false;              // shown only: never typed into
 };
 
+// The colours one cell is drawn with.
+struct CellColours {
+    QColor background;
+    QColor text;
+};
+
 class GridModel;
 class GridDelegate;
 
@@ -47,6 +53,14 @@ public:
     // A background colour for a row (1-based row number of the record set),
     // or none for the default.
     using RowColourHook = std::function<std::optional<QColor>(int recNo)>;
+    // A text colour for a row, or none for the default; it holds for the
+    // selected cell too.
+    using RowTextColourHook = std::function<std::optional<QColor>(int recNo)>;
+    // Called for each cell as it is drawn, with the 1-based record number of
+    // its row and whether it is drawn selected (the current row of a
+    // whole-row grid, the current cell of another). The colours come filled
+    // with the standard ones and may be changed. Only rows in view are drawn.
+    using DrawColumnCellHook = std::function<void(int recNo, bool selected, CellColours& colours)>;
 
     explicit DBGrid(QWidget* parent = nullptr);
     DBGrid(const QString& name, QWidget* parent);
@@ -70,7 +84,8 @@ public:
 
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
-    // Whole-row selection; such a grid is never edited.
+    // Whole-row selection; such a grid is never edited, but Ctrl+Delete
+    // still deletes the current row.
     void setRowSelect(bool on);
     bool rowSelect() const { return rowSelect_; }
     void setConfirmDelete(bool on) { confirmDelete_ = on; }
@@ -79,6 +94,8 @@ public:
     // and in its cell editor, before the grid does; true discards the key.
     void setKeyPressHook(KeyPressHook hook) { keyPressHook_ = std::move(hook); }
     void setRowColourHook(RowColourHook hook);
+    void setRowTextColourHook(RowTextColourHook hook);
+    void setDrawColumnCellHook(DrawColumnCellHook hook);
 
     // The open cell editor (a QLineEdit or a QComboBox), if any.
     QWidget* cellEditor() const { return editor_; }
@@ -154,6 +171,8 @@ private:
     int syncing_ = 0;
     KeyPressHook keyPressHook_;
     RowColourHook rowColourHook_;
+    RowTextColourHook rowTextColourHook_;
+    DrawColumnCellHook drawColumnCellHook_;
     QPointer<QWidget> editor_;
     int editorColumn_ = -1;
     bool editorDirty_ = false;

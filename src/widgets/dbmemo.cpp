@@ -1,5 +1,6 @@
 #include "widgets/dbmemo.h"
 
+#include "widgets/cancelbuttons.h"
 #include "widgets/latin1.h"
 
 namespace widgets {
@@ -54,6 +55,10 @@ void DBMemo::insertFromMimeData(const QMimeData* source) {
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
     if (hookDiscards(*event)) {
+        event->accept();
+        return;
+    }
+    if (escapeToCancel_ && IsPlainEscape(*event) && PressCancelButton(this)) {
         event->accept();
         return;
     }

@@ -3,7 +3,8 @@
 // with the edit rules of DBEdit. Lines are stored with carriage return and
 // line feed, as the suite's other programs write them. Escape belongs to the
 // memo (it drops what was typed) rather than to the window's cancel button,
-// as Enter does.
+// as Enter does, unless the memo hands it on to the cancel button (a memo
+// on a panel whose cancel button stores what was typed).
 #include <QPlainTextEdit>
 #include <string>
 
@@ -20,6 +21,10 @@ public:
     // The shown text as Latin-1, lines separated by CR LF.
     std::string text() const;
 
+    // Escape presses the window's cancel button, where one can take it,
+    // rather than dropping what was typed.
+    void setEscapeToCancelButton(bool on) { escapeToCancel_ = on; }
+
 signals:
     void entered();
     void exited();
@@ -34,6 +39,8 @@ private:
     void init();
     void showField();
     void userEdited();
+
+    bool escapeToCancel_ = false;
 };
 
 }  // namespace widgets

@@ -39,6 +39,16 @@ TEST_F(CreateDatabases, DemoCreatesBothDatabasesWithEveryDemonstrationRow) {
     EXPECT_GT(CountRows(main, "select count(*) from COMPONEN where GRUPO <> 'HOM'"), 0);
     // The accented default is the Latin-1 byte, not UTF-8.
     EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN where CONTROLADA <> ?", {platform::Latin1("Não")}), 0);
+    // Some potency lots are past their expiry date and some close to it, on
+    // whatever day the demonstration is loaded.
+    int64_t expired = 0, near = 0;
+    for (const char* table : {"HCH", "HDH", "HLM", "HFC"}) {
+        expired += CountRows(main, std::string("select count(*) from ") + table + " where VALIDADE < CURRENT_DATE");
+        near += CountRows(main, std::string("select count(*) from ") + table +
+                                    " where VALIDADE between CURRENT_DATE and CURRENT_DATE + 30");
+    }
+    EXPECT_GT(expired, 0);
+    EXPECT_GT(near, 0);
     // Users and workstations are the administrator's to add.
     EXPECT_EQ(CountRows(main, "select count(*) from USUARIOS"), 0);
     EXPECT_EQ(CountRows(main, "select count(*) from ESTACOES"), 0);

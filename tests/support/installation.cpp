@@ -52,6 +52,8 @@ std::string Installation::scalar(const std::string& sql, const std::vector<fb::V
                 result = *s;
             else if (const auto* i = std::get_if<int64_t>(&v))
                 result = std::to_string(*i);
+            else if (const auto* blob = std::get_if<fb::BlobId>(&v))
+                result = fb::ReadTextBlob(tx, *blob);
         }
         st.closeCursor();
         tx.commit();

@@ -27,7 +27,8 @@ public:
     const std::string& mainDatabase() const { return mainDatabase_; }
     // Runs statements on the main database in their own transactions.
     void execute(const std::string& sql, const std::vector<fb::Value>& params = {});
-    // The first column of the first row of a select, as text ("" for null / no row).
+    // The first column of the first row of a select, as text ("" for null / no
+    // row); a text blob is read whole.
     std::string scalar(const std::string& sql, const std::vector<fb::Value>& params = {});
     // The number of rows a select returns.
     int count(const std::string& sql, const std::vector<fb::Value>& params = {});

@@ -415,13 +415,17 @@ private slots:
         f.type("zz");
         f.key(Qt::Key_F2);
         f.key(Qt::Key_Insert);
+        f.hooks.answer = false;  // Cancel
         f.key(Qt::Key_Delete, Qt::ControlModifier);
         f.lots.rs.last();
         f.key(Qt::Key_Down);
         QVERIFY(!f.grid->cellEditor());
         QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
         QCOMPARE(f.lots.rs.recordCount(), 3);
-        QVERIFY(f.hooks.questions.empty());
+        // A whole-row grid still offers to delete its current row.
+        const std::vector<std::string> asked =
+            rowSelect ? std::vector<std::string>{"Delete record?"} : std::vector<std::string>{};
+        QCOMPARE(f.hooks.questions, asked);
         f.key(Qt::Key_Up);  // moving still works
         QCOMPARE(f.lots.rs.recNo(), 2);
         if (rowSelect) QVERIFY(f.grid->selectionModel()->isRowSelected(1, {}));
