@@ -28,7 +28,37 @@ std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODI
 
 std::string NotStoredComponents(RecordSet& rs) { return NotStoredMessage(rs, "do componente", "COMPONENTE"); }
 
+// What the server said about the changes of the last apply, for a message.
+std::string Reasons(RecordSet& rs, const std::string& raised) {
+    std::string reasons = raised;
+    if (reasons.empty())
+        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
+    return reasons.empty() ? std::string() : "\r\rErro: " + reasons;
+}
+
 }  // namespace
+
+std::string TDM::FreeComponentCode() {
+    const char* const carriers[] = {"COMPONEN", "SINONIMO", "HDH", "HCH", "HLM", "HFC"};
+    auto inUse = [&](const std::string& code) {
+        // One table at a time: a code wider than a table's column is simply
+        // not in that table.
+        for (const char* table : carriers) {
+            SQLQuery1.close();
+            SQLQuery1.setCommandText(std::string("select first 1 CODIGO from ") + table + " where CODIGO = ?");
+            SQLQuery1.sqlPart().params = {code};
+            SQLQuery1.open();
+            const bool found = SQLQuery1.recordCount() > 0;
+            SQLQuery1.close();
+            SQLQuery1.sqlPart().params.clear();
+            if (found) return true;
+        }
+        return false;
+    };
+    int64_t number = NextComponentCode() + 1;
+    while (inUse(SixDigitCode(number))) ++number;
+    return SixDigitCode(number);
+}
 
 int64_t TDM::NextComponentCode() {
     try {
@@ -54,7 +84,7 @@ void TDM::ComponentesBeforeInsert(RecordSet&) {
 }
 
 void TDM::ComponentesAfterInsert(RecordSet& rs) {
-    rs.fieldByName("CODIGO").setAsString(SixDigitCode(NextComponentCode() + 1));
+    rs.fieldByName("CODIGO").setAsString(FreeComponentCode());
     const std::pair<const char*, std::string> defaults[] = {
         {"GRUPO", "HOM"},        {"UNID", "gts"},          {"UNID_VENDA", "gts"},    {"DIVISORUNID", "1"},
         {"FATORCORRECAO", "1"},  {"FATORDILUICAO", "1"},   {"DENSIDADE", "1"},       {"GRUPOF", ""},
@@ -137,17 +167,22 @@ void TDM::ComponentesAfterScroll(RecordSet& rs) {
 }
 
 void TDM::ComponentesBeforeClose(RecordSet& rs) {
+    // A change the server refused, or one it could not even be sent (the
+    // connection lost), is dropped by the close: say which component it was
+    // rather than lose it without a word.
+    std::string raised;
     try {
         rs.applyUpdates(0);
-        if (rs.changeCount() > 0) {
-            // The server refused a change and closing would drop it: say which
-            // component it was rather than lose it without a word.
-            platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas."));
+        if (rs.changeCount() == 0) {
+            rs.refresh();
             return;
         }
-        rs.refresh();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        raised = e.what();
     }
+    if (rs.changeCount() > 0)
+        platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas.") +
+                              Reasons(rs, raised));
 }
 
 void TDM::PotencyLotAfterInsert(RecordSet& lot) {
@@ -165,6 +200,30 @@ void TDM::PotencyLotAfterDelete(RecordSet& lot) { ApplyAndRefresh(lot, 0); }
 
 void TDM::PotencyLotAfterScroll(RecordSet& lot) {
     if (!lot.fieldByName("DINAMIZACAO").asString().empty()) lot.setIndexFieldNames("DINAMIZACAO");
+}
+
+void TDM::PotencyLotBeforeClose(RecordSet& lot) {
+    if (lot.changeCount() == 0) return;
+    std::string raised;
+    try {
+        lot.applyUpdates(0);
+    } catch (const std::exception& e) {
+        raised = e.what();
+    }
+    if (lot.changeCount() == 0) return;
+    const char* title = "";
+    for (const PotencyScale& scale : kPotencyScales)
+        if (&(this->*scale.lots) == &lot) title = scale.title;
+    const std::vector<std::string> potencies = lot.pendingValues("DINAMIZACAO");
+    const std::vector<std::string> lots = lot.pendingValues("LOTE");
+    std::string which;
+    for (size_t i = 0; i < potencies.size(); ++i) {
+        which += (which.empty() ? "" : ", ") + platform::Latin1("potência ") +
+                 (potencies[i].empty() ? "em branco" : potencies[i]);
+        if (i < lots.size() && !lots[i].empty()) which += " (lote \"" + lots[i] + "\")";
+    }
+    platform::ShowMessage(platform::Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala ") +
+                          title + ": " + which + platform::Latin1(". Elas foram descartadas.") + Reasons(lot, raised));
 }
 
 void TDM::PurgeEmptyPotencyRows() {

@@ -58,6 +58,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     std::string current;
     bool hasContent = false;  // anything but blanks and comments
     State state = State::Normal;
+    size_t line = 1, commentLine = 0;
     auto finish = [&] {
         if (hasContent) statements.push_back(Trimmed(current));
         current.clear();
@@ -66,6 +67,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     for (size_t i = 0; i < script.size(); ++i) {
         const char c = script[i];
         const char next = i + 1 < script.size() ? script[i + 1] : '\0';
+        if (c == '\n') ++line;
         switch (state) {
             case State::Normal:
                 if (c == '-' && next == '-') {
@@ -73,6 +75,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
                     ++i;
                 } else if (c == '/' && next == '*') {
                     state = State::BlockComment;
+                    commentLine = line;
                     ++i;
                 } else if (c == ';') {
                     finish();
@@ -106,6 +109,10 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
                 break;
         }
     }
+    // Everything after an open comment would be skipped without a word.
+    if (state == State::BlockComment)
+        throw fb::Error("the comment opened with /* on line " + std::to_string(commentLine) +
+                        " is never closed: nothing after it would run");
     finish();
     return statements;
 }

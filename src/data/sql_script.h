@@ -11,7 +11,8 @@ namespace data {
 
 // The statements of a script, without their ";" and surrounding blanks.
 // Statements made only of blanks and comments are dropped. SET TERM is not
-// understood: a script must not hold procedure bodies.
+// understood: a script must not hold procedure bodies. A comment opened
+// with "/*" and never closed fails with fb::Error naming its line.
 std::vector<std::string> SplitSqlScript(std::string_view script);
 
 // Runs every statement of a script. Each statement that changes the schema

@@ -56,6 +56,7 @@ TDM::TDM()
         lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };
         lot->AfterDelete = [this](RecordSet& rs) { PotencyLotAfterDelete(rs); };
         lot->AfterScroll = [this](RecordSet& rs) { PotencyLotAfterScroll(rs); };
+        lot->BeforeClose = [this](RecordSet& rs) { PotencyLotBeforeClose(rs); };
     }
 }
 

@@ -80,6 +80,10 @@ public:
     // The highest component code in use, as a whole number; 0 when there is
     // none or it is not a whole number.
     int64_t NextComponentCode();
+    // The code a new component gets: the one after the highest, passing over
+    // every code still carried by a synonym or a potency lot (those of a
+    // deleted component stay in their tables) or by another component.
+    std::string FreeComponentCode();
 
     // Component rules.
     void ComponentesBeforeInsert(RecordSet& rs);
@@ -101,6 +105,10 @@ public:
     void PotencyLotAfterPost(RecordSet& lot);
     void PotencyLotAfterDelete(RecordSet& lot);
     void PotencyLotAfterScroll(RecordSet& lot);
+    // Closing a lot record set (another component chosen, the window closed)
+    // would drop a lot change the server refused: one more try, then the
+    // user is told which lots of which scale are lost.
+    void PotencyLotBeforeClose(RecordSet& lot);
     // Removes, on the server, every lot row without a potency, of every component.
     void PurgeEmptyPotencyRows();
 

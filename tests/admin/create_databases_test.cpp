@@ -131,6 +131,16 @@ TEST_F(CreateDatabases, ScriptsBesideTheProgramComeFirst) {
     EXPECT_EQ(CountRows(main, "select count(*) from rdb$relations where rdb$relation_name = 'COMPONEN'"), 0);
 }
 
+TEST_F(CreateDatabases, AnUnterminatedCommentStopsWithItsLine) {
+    testsupport::WriteFile(dir_.file("db") + "/schema.sql",
+                           "CREATE TABLE A (X INTEGER);\n-- a line comment\n/* opened here\nCREATE TABLE B (X INTEGER);\n");
+    EXPECT_EQ(run({"create-databases"}), admin::kExitFailure);
+    EXPECT_NE(err_.str().find("schema.sql failed: the comment opened with /* on line 3 is never closed"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(mainDatabasePath()));
+}
+
 TEST_F(CreateDatabases, FailingSchemaLeavesNoDatabaseBehind) {
     const std::string own = dir_.file("db");
     testsupport::WriteFile(own + "/schema.sql", "CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n");

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/names.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -298,6 +299,86 @@ TEST_F(ComponentRules, LongComponentCodesLoadMoveAndDeleteWithoutErrors) {
         c.close();
         exec("delete from SINONIMO");
     }
+}
+
+TEST_F(ComponentRules, ANewComponentNeverGetsACodeStillCarriedByLotsOrSynonyms) {
+    data::RecordSet& c = dm.Componentes;
+    struct Case {
+        const char* what;
+        std::vector<std::string> leftBehind;  // rows without their component
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing left behind", {}, "000003"},
+        {"lots of a deleted component", {"insert into HCH (CODIGO, DINAMIZACAO) values ('000003', 6)"}, "000004"},
+        {"a synonym of a deleted component",
+         {"insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Velho', '000003', 'HOM')"}, "000004"},
+        {"lots in two scales of two codes",
+         {"insert into HFC (CODIGO, DINAMIZACAO) values ('000003', 6)",
+          "insert into HLM (CODIGO, DINAMIZACAO) values ('000004', 1)"},
+         "000005"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const char* table : {"COMPONEN", "SINONIMO", "HCH", "HDH", "HLM", "HFC"})
+            exec(std::string("delete from ") + table);
+        component("000001", "Arnica");
+        component("000002", "Belladonna");
+        for (const std::string& sql : k.leftBehind) exec(sql);
+        c.open();
+        c.insert();
+        EXPECT_EQ(c.fieldByName("CODIGO").asString(), k.expected);
+        for (data::RecordSet* lot : dm.PotencyLots()) EXPECT_EQ(lot->recordCount(), 0) << lot->name();
+        EXPECT_EQ(dm.Sinonimos.recordCount(), 0);
+        c.cancel();
+        c.close();
+    }
+    // Deleting the component with the highest code keeps its lots, and the
+    // next new component does not show them.
+    component("000005", "Calendula");
+    exec("insert into HCH (CODIGO, DINAMIZACAO) values ('000005', 30)");
+    c.open();
+    ASSERT_TRUE(c.locate("CODIGO", "000005"));
+    c.remove();
+    c.insert();
+    EXPECT_EQ(c.fieldByName("CODIGO").asString(), "000006");
+    EXPECT_EQ(dm.CDS_HCH.recordCount(), 0);
+    EXPECT_EQ(count("select count(*) from HCH where CODIGO = '000005'"), 1);
+    c.cancel();
+}
+
+TEST_F(ComponentRules, ALotTheServerRefusedIsToldBeforeItIsDropped) {
+    component("000001", "Arnica");
+    component("000002", "Belladonna");
+    for (const data::PotencyScale& scale : data::kPotencyScales) {
+        SCOPED_TRACE(scale.title);
+        data::RecordSet& lot = dm.*(scale.lots);
+        dm.Componentes.open();
+        // Another workstation stores the same potency first.
+        exec(std::string("insert into ") + scale.table + " (CODIGO, DINAMIZACAO) values ('000001', 12)");
+        lot.append();
+        lot.fieldByName("DINAMIZACAO").setAsString("12");
+        lot.fieldByName("LOTE").setAsString("L-9");
+        EXPECT_THROW(lot.post(), std::exception);
+        ASSERT_EQ(lot.changeCount(), 1);
+        messages.clear();
+        dm.Componentes.next();  // reloads the lots: the refused one goes
+        ASSERT_EQ(messages.texts().size(), 1u);
+        const std::string expected =
+            Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala ") + scale.title +
+            Latin1(": potência 12 (lote \"L-9\"). Elas foram descartadas.\r\rErro: violation of PRIMARY or UNIQUE KEY");
+        EXPECT_EQ(messages.texts()[0].rfind(expected, 0), 0u) << messages.texts()[0];
+        EXPECT_EQ(lot.changeCount(), 0);
+        EXPECT_EQ(count(std::string("select count(*) from ") + scale.table), 1);
+        dm.Componentes.close();
+        exec(std::string("delete from ") + scale.table);
+    }
+    // A lot the user left without a potency is dropped as before, without a word.
+    messages.clear();
+    dm.Componentes.open();
+    dm.CDS_HLM.append();
+    dm.Componentes.next();
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ComponentRules, MovingReloadsSynonymsAndLots) {

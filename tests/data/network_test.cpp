@@ -324,6 +324,25 @@ TEST_F(RegistryNetworkFailure, AMoveAgainstAStalledServerEndsWithinTheBoundAndTh
     EXPECT_TRUE(dm_.Sinonimos.active());
 }
 
+TEST_F(RegistryNetworkFailure, ClosingWithAChangeThatCannotReachTheServerTellsItIsLost) {
+    dm_.Componentes.open();
+    dm_.Componentes.edit();
+    dm_.Componentes.fieldByName("COMPONENTE").setAsString("Arnica montana");
+    proxy_.cut();
+    const Raised posted = RaisedBy([&] { dm_.Componentes.post(); });
+    EXPECT_TRUE(posted.unreachable) << platform::Utf8(posted.text);
+    ASSERT_EQ(dm_.Componentes.changeCount(), 1);
+
+    messages_.clear();
+    dm_.Componentes.close();  // its apply raises: the server cannot be reached
+    EXPECT_FALSE(dm_.Componentes.active());
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    const std::string expected = platform::Latin1(
+        "Não foi possível gravar no servidor as alterações do componente \"Arnica montana\". Elas foram "
+        "descartadas.\r\rErro: ") + kUnreachable;
+    EXPECT_EQ(messages_.texts()[0].rfind(expected, 0), 0u) << platform::Utf8(messages_.texts()[0]);
+}
+
 TEST_F(RegistryNetworkFailure, AStartUpAgainstAStalledServerEndsWithTheConnectionFailureMessage) {
     testsupport::TempDir driveC;
     testsupport::ScopedEnv drive("MIRANTEX_DRIVE_C", driveC.path());
