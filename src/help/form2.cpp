@@ -172,6 +172,7 @@ void TForm2::FormActivate() {
     bindControls();
     data::RecordSet& pages = dm_->Tutorial;
     data::Reopen(pages, kPagesSelect, {subject_});
+    pages.AfterInsert = [this](data::RecordSet& rs) { startBlankPage(rs); };
     pages.first();
     if (pages.recordCount() == 0) {
         // The first page of a new subject; stored once it is posted.
@@ -209,18 +210,29 @@ void TForm2::BitBtn1Click() {
     pages.next();
 }
 
-void TForm2::Incluirnovapgina1Click() {
-    data::RecordSet& pages = dm_->Tutorial;
-    pages.checkBrowseMode();
+int64_t TForm2::nextPageNumber() {
     data::RecordSet& highest = dm_->SQLQueryTutorial;
     data::Reopen(highest, kHighestPageSelect, {subject_});
     // No stored page gives a null maximum, read as 0: the new page is 1.
     const int64_t next = highest.fieldByName("QdePaginas").asInteger() + 1;
+    highest.close();
+    return next;
+}
+
+void TForm2::startBlankPage(data::RecordSet& pages) {
+    if (pages.recordCount() != 0 || !pages.fieldByName("ASSUNTO").isNull()) return;
+    pages.fieldByName("ASSUNTO").setValue(subject_);
+    pages.fieldByName("PAGINA").setValue(nextPageNumber());
+}
+
+void TForm2::Incluirnovapgina1Click() {
+    data::RecordSet& pages = dm_->Tutorial;
+    pages.checkBrowseMode();
+    const int64_t next = nextPageNumber();
     pages.append();
     pages.fieldByName("ASSUNTO").setValue(subject_);
     pages.fieldByName("PAGINA").setValue(next);
     pages.post();
-    highest.close();
     DBRichEdit1->setFocus();
     enablePageButtons();
 }
@@ -251,6 +263,7 @@ void TForm2::FormClose() {
     if (const int error = config::WriteTutorialGeometry({outer.top(), outer.left(), outer.height(), outer.width()}))
         platform::ShowMessage(config::GeometryNotWrittenMessage(error));
     dm_->Tutorial.close();
+    dm_->Tutorial.AfterInsert = nullptr;
 }
 
 }  // namespace help

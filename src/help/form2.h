@@ -5,6 +5,7 @@
 // its place and size in the geometry file between uses. One hidden instance
 // exists from start-up and is never shown; every "Ajuda" creates a new one.
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 class QAction;
@@ -13,8 +14,9 @@ class QMenu;
 class QPushButton;
 
 namespace data {
+class RecordSet;
 class TDM;
-}
+}  // namespace data
 
 namespace widgets {
 class DBEdit;
@@ -58,6 +60,12 @@ protected:
 
 private:
     void bindControls();
+    // The number a page added now takes: the highest stored page of the
+    // subject plus one (1 when it has none).
+    int64_t nextPageNumber();
+    // Typing into a window with no page left starts a row of its own: it
+    // becomes a page of the subject, so that what is typed is kept.
+    void startBlankPage(data::RecordSet& pages);
     void enablePageButtons();
     void showPopupMenu(const QPoint& position);
 

@@ -90,6 +90,7 @@ private slots:
     void numberingAfterDeletion();
     void typingIntoNewPageThenAddingStoresBoth();
     void deletingTheLastPageThenDeletingAgain();
+    void typingAfterTheLastPageWasDeletedKeepsTheText();
     void characterCountAndWarning_data();
     void characterCountAndWarning();
     void unwritableGeometryFileAtClose();
@@ -301,6 +302,22 @@ void ManualWindowTest::deletingTheLastPageThenDeletingAgain() {
     testsupport::RightClick(w->DBRichEdit1, kDelete);
     QCOMPARE(inst.messages.texts(), std::vector<std::string>{"Cannot perform this operation on an empty dataset"});
     w->close();
+}
+
+void ManualWindowTest::typingAfterTheLastPageWasDeletedKeepsTheText() {
+    Installation inst;
+    inst.tutorial.addPage("PESQUISAR", 3, "Uma");
+    auto w = Open(inst, "PESQUISAR");
+    testsupport::RightClick(w->DBRichEdit1, kDelete);
+    QVERIFY(inst.tutorial.pages("PESQUISAR").empty());
+    // What is typed now becomes a page of the subject, numbered from the
+    // highest stored one, instead of a row without subject the close drops.
+    ClickIntoText(*w);
+    testsupport::Type(w->DBRichEdit1, Q("Texto novo"));
+    QCOMPARE(widgets::ToLatin1(w->DBEdit1->text()), std::string("PESQUISAR"));
+    w->close();
+    QCOMPARE(inst.tutorial.pages("PESQUISAR"), (Pages{{1, "Texto novo"}}));
+    QCOMPARE(inst.messages.texts(), std::vector<std::string>{});
 }
 
 void ManualWindowTest::characterCountAndWarning_data() {
