@@ -12,6 +12,7 @@
 #include "help/form2.h"
 #include "help/help_subject.h"
 #include "platform/text.h"
+#include "widgets/dbmemo.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
@@ -87,6 +88,8 @@ void TFormCadCaps::wireContextHelp() {
         {DBEdit90, &TFormCadCaps::DBEdit90ContextPopup},
         {DBCBUnid, &TFormCadCaps::DBCBUnidContextPopup},
         {NomeComponente, &TFormCadCaps::NomeComponenteContextPopup},
+        // The technical sheet keeps the ordinary text menu.
+        {DBFichaTec, &TFormCadCaps::DBFichaTecContextPopup},
         // The identification panel has no menu: its boxes keep the ordinary one.
         {EditNome, &TFormCadCaps::EditNomeContextPopup},
         {EditSenhaU, &TFormCadCaps::EditSenhaUContextPopup},
