@@ -41,12 +41,8 @@ void FillRegistry(Installation& inst, bool withComponent = true) {
 }
 
 // Started and identified as MARIA, the window active.
-struct Identified : apptest::RunningProgram {
-    explicit Identified(Installation& inst) : RunningProgram(inst) {
-        logIn("MARIA", "1");
-        QVERIFY(program.form.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&program.form));
-    }
+struct Identified : apptest::IdentifiedProgram {
+    using IdentifiedProgram::IdentifiedProgram;
     app::TFormCadCaps& f() { return program.form; }
     void press(widgets::DBNavigator::Button which) {
         QTest::mouseClick(program.form.DBNavigator1->button(which), Qt::LeftButton);

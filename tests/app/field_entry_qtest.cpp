@@ -46,12 +46,8 @@ void FillRegistry(Installation& inst) {
 }
 
 // Started and identified as MARIA.
-struct Identified : apptest::RunningProgram {
-    explicit Identified(Installation& inst) : RunningProgram(inst) {
-        logIn("MARIA", "1");
-        QVERIFY(program.form.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&program.form));
-    }
+struct Identified : apptest::IdentifiedProgram {
+    using IdentifiedProgram::IdentifiedProgram;
     QWidget* focus() const { return QApplication::focusWidget(); }
     void enter(QWidget* w) {
         QTest::keyClick(w, Qt::Key_Return);

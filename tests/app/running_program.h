@@ -41,4 +41,14 @@ struct RunningProgram {
     app::Program program;
 };
 
+// The program started and identified as MARIA (password "1", workstation
+// "01"), the record panel shown and the window active.
+struct IdentifiedProgram : RunningProgram {
+    explicit IdentifiedProgram(testsupport::Installation& inst) : RunningProgram(inst) {
+        logIn("MARIA", "1");
+        QVERIFY(program.form.PainelComponentes->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    }
+};
+
 }  // namespace apptest

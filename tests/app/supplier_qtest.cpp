@@ -55,12 +55,8 @@ void FillSuppliers(Installation& inst) {
 }
 
 // Started and identified as MARIA, the window active.
-struct Identified : apptest::RunningProgram {
-    explicit Identified(Installation& inst) : RunningProgram(inst) {
-        logIn("MARIA", "1");
-        QVERIFY(program.form.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&program.form));
-    }
+struct Identified : apptest::IdentifiedProgram {
+    using IdentifiedProgram::IdentifiedProgram;
     app::TFormCadCaps& f() { return program.form; }
     data::RecordSet& component() { return program.dm->Componentes; }
     // Into editing with the navigator, then types into the supplier field.
