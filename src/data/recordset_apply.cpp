@@ -39,17 +39,24 @@ bool SameMemo(RecordSet::Impl& d, const fb::Value& now, const fb::Value& before,
 
 }  // namespace
 
-std::vector<size_t> RecordSet::Impl::whereFields() const {
-    // The key columns (key only) or every column but blobs (all columns).
-    // Without key columns a key-only change falls back to every column
-    // rather than touch every row of the table.
+std::vector<size_t> RecordSet::Impl::keyFields() const {
+    // Without key columns, every column but blobs rather than every row of
+    // the table.
     std::vector<size_t> compared;
-    if (self.provider_->updateMode == UpdateMode::KeyOnly)
-        for (size_t f = 0; f < fields.size(); ++f)
-            if (inUpdateTable[f] && fields[f].key) compared.push_back(f);
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (inUpdateTable[f] && fields[f].key) compared.push_back(f);
     if (compared.empty())
         for (size_t f = 0; f < fields.size(); ++f)
             if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
+    return compared;
+}
+
+std::vector<size_t> RecordSet::Impl::whereFields() const {
+    // The key columns (key only) or every column but blobs (all columns).
+    if (self.provider_->updateMode == UpdateMode::KeyOnly) return keyFields();
+    std::vector<size_t> compared;
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
     return compared;
 }
 
@@ -183,6 +190,18 @@ bool RecordSet::Impl::sentIsStored(fb::Transaction& tx, const PendingChange& cha
     }
     statement.closeCursor();
     return stored;
+}
+
+std::string RecordSet::Impl::memoOnServer(fb::Transaction& tx, const std::byte* row, size_t field) {
+    std::vector<fb::Value> params;
+    fb::Statement statement(tx, "SELECT " + Quoted(columnNames[field]) + " FROM " + Quoted(updateTable) +
+                                    whereClause(row, keyFields(), params, tx));
+    statement.bindAll(params);
+    statement.open();
+    std::string text;
+    if (statement.fetch() && !statement.isNull(0)) text = fb::ReadTextBlob(tx, statement.blob(0));
+    statement.closeCursor();
+    return text;
 }
 
 void RecordSet::Impl::resolveUnsure(fb::Transaction& tx, std::vector<char>& done) {

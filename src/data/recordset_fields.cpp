@@ -198,33 +198,62 @@ PackedRow RecordSet::Impl::pack(const std::vector<fb::Value>& values) const {
     return builder.build();
 }
 
-const std::string& RecordSet::Impl::memoText(fb::BlobId id, fb::Transaction* tx) {
+const std::string& RecordSet::Impl::memoText(fb::BlobId id, size_t field, fb::Transaction* tx) {
     const uint64_t key = BlobKey(id);
     if (auto found = blobTexts.find(key); found != blobTexts.end()) return found->second;
     // Memo texts are read when first asked for, not with the rows: most are
     // never looked at, and each one is a separate read from the server.
     std::string text;
     if (tx) {
-        text = fb::ReadTextBlob(*tx, id);
+        text = readMemo(*tx, id, field);
     } else {
         if (!connection) throw platform::EDatabaseError(std::string("Cannot perform this operation on a closed dataset"));
         connection->use([&](fb::Attachment& attachment) {
             fb::Transaction own(attachment, connection->bounds().lockWaitSeconds);
-            text = fb::ReadTextBlob(own, id);
+            text = readMemo(own, id, field);
             own.commit();
         });
     }
     return blobTexts.emplace(key, std::move(text)).first->second;
 }
 
-fb::Value RecordSet::Impl::resolved(const fb::Value& stored, size_t, fb::Transaction* tx) {
-    if (const auto* id = std::get_if<fb::BlobId>(&stored)) return memoText(*id, tx);
+std::string RecordSet::Impl::readMemo(fb::Transaction& tx, fb::BlobId id, size_t field) {
+    try {
+        return fb::ReadTextBlob(tx, id);
+    } catch (const fb::Error& e) {
+        if (!e.isBlobGone()) throw;
+        // The id came with the row. Since then another workstation replaced
+        // the text and the server collected the old version with its blob:
+        // the row's text as it is now, found by the row's key, is the one
+        // to show and to compare a change with.
+        const std::byte* row = rowHoldingMemo(field, id);
+        if (!row || !inUpdateTable[field] || updateTable.empty()) throw;
+        return memoOnServer(tx, row, field);
+    }
+}
+
+const std::byte* RecordSet::Impl::rowHoldingMemo(size_t field, fb::BlobId id) const {
+    // A pending change's original holds the key as the server knows it; the
+    // row in the cache may carry an edited key already.
+    const uint64_t key = BlobKey(id);
+    auto holds = [&](const std::byte* row) {
+        return row && !layout->isNull(row, field) && layout->fixed(row, field) == key;
+    };
+    for (const PendingChange& change : changes)
+        if (holds(change.original.data())) return change.original.data();
+    for (const PackedRow& row : rows)
+        if (holds(row.data())) return row.data();
+    return nullptr;
+}
+
+fb::Value RecordSet::Impl::resolved(const fb::Value& stored, size_t field, fb::Transaction* tx) {
+    if (const auto* id = std::get_if<fb::BlobId>(&stored)) return memoText(*id, field, tx);
     return stored;
 }
 
 std::string RecordSet::Impl::textOf(const fb::Value& stored, size_t field) {
     if (fb::IsNull(stored)) return {};
-    if (const auto* id = std::get_if<fb::BlobId>(&stored)) return memoText(*id);
+    if (const auto* id = std::get_if<fb::BlobId>(&stored)) return memoText(*id, field);
     return PlainText(stored, fields[field]);
 }
 

@@ -96,7 +96,9 @@ struct RecordSet::Impl {
     fb::Value currentCell(size_t field) const;                  // the edited row or the current row
     std::vector<fb::Value> unpack(const std::byte* row) const;
     PackedRow pack(const std::vector<fb::Value>& values) const;
-    const std::string& memoText(fb::BlobId id, fb::Transaction* tx = nullptr);
+    const std::string& memoText(fb::BlobId id, size_t field, fb::Transaction* tx = nullptr);
+    std::string readMemo(fb::Transaction& tx, fb::BlobId id, size_t field);
+    const std::byte* rowHoldingMemo(size_t field, fb::BlobId id) const;  // a pending change's original first
     fb::Value resolved(const fb::Value& stored, size_t field, fb::Transaction* tx = nullptr);  // memo read
     std::string textOf(const fb::Value& stored, size_t field);
     std::string displayOf(const fb::Value& stored, size_t field);
@@ -120,12 +122,14 @@ struct RecordSet::Impl {
     void dropCache();
 
     // Apply (recordset_apply.cpp).
+    std::vector<size_t> keyFields() const;  // the key columns, or without them every column but memos
     std::vector<size_t> whereFields() const;
     std::string whereClause(const std::byte* row, const std::vector<size_t>& compared, std::vector<fb::Value>& params,
                             fb::Transaction& tx);
     std::vector<size_t> changedFields(const std::byte* now, const std::byte* before, fb::Transaction& tx);
     bool sendChange(fb::Transaction& tx, const PendingChange& change, std::string& error);
     bool sentIsStored(fb::Transaction& tx, const PendingChange& change);
+    std::string memoOnServer(fb::Transaction& tx, const std::byte* row, size_t field);  // "" when the row is gone
     void resolveUnsure(fb::Transaction& tx, std::vector<char>& done);
     void markUnsure(const std::vector<char>& sent);
     void settle(const std::vector<char>& succeeded);

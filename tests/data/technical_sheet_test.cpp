@@ -87,6 +87,74 @@ TEST_P(TechnicalSheet, ALongSheetIsStoredAndReadBackByteForByte) {
               fb::Value(sheet.substr(0, 70000)));
 }
 
+// Another workstation replaces a sheet and the old version is collected
+// (a full read of the table, as any later select does), while this
+// workstation still holds the rows it fetched before.
+class SheetChangedElsewhere : public TechnicalSheet {
+protected:
+    void SetUp() override {
+        TechnicalSheet::SetUp();
+        if (IsSkipped()) return;
+        db_->exec("update COMPONEN set FICHATECNICA = 'sheet as first stored' where CODIGO = '000001'");
+    }
+    void replaceElsewhere(const std::string& sheet) {
+        db_->exec("update COMPONEN set FICHATECNICA = ? where CODIGO = '000001'", {sheet});
+        // Reading every row of the table collects the versions no
+        // transaction can see any more, and their blobs with them.
+        db_->query("select count(*) from COMPONEN where FICHATECNICA is not null or FICHATECNICA is null");
+    }
+};
+
+TEST_P(SheetChangedElsewhere, ASheetNotYetReadShowsTheOtherWorkstationsText) {
+    data::TDM dm;
+    Open(dm, db_->location);
+    replaceElsewhere("sheet of the other workstation");
+    EXPECT_EQ(dm.Componentes.fieldByName("FICHATECNICA").asString(), "sheet of the other workstation");
+    Close(dm);
+}
+
+// Saving after the other workstation's change: the last writer's sheet is
+// stored, and a change of anything else leaves the other sheet alone.
+TEST_P(SheetChangedElsewhere, SavingAfterTheOtherWorkstationStoresTheLastWritersSheet) {
+    struct Case {
+        const char* name;
+        bool readBefore;     // the sheet was shown before the other workstation changed it
+        const char* field;   // what this workstation then changes
+        const char* value;
+        const char* sheetOnServer;
+    };
+    const Case cases[] = {
+        {"sheet written without being shown", false, "FICHATECNICA", "sheet of this workstation",
+         "sheet of this workstation"},
+        {"sheet shown, then written", true, "FICHATECNICA", "sheet of this workstation", "sheet of this workstation"},
+        {"sheet shown, description written", true, "COMPONENTE", "Aconitum", "sheet of the other workstation"},
+        // Unchanged from what this workstation was shown: not a change of it.
+        {"sheet written back as shown", true, "FICHATECNICA", "sheet as first stored",
+         "sheet of the other workstation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("update COMPONEN set FICHATECNICA = 'sheet as first stored', COMPONENTE = 'Aconitum napellus' "
+                  "where CODIGO = '000001'");
+        data::TDM dm;
+        Open(dm, db_->location);
+        data::RecordSet& rs = dm.Componentes;
+        if (c.readBefore) ASSERT_EQ(rs.fieldByName("FICHATECNICA").asString(), "sheet as first stored");
+        replaceElsewhere("sheet of the other workstation");
+        rs.edit();
+        rs.fieldByName(c.field).setAsString(c.value);
+        ASSERT_NO_THROW(rs.post());
+        EXPECT_EQ(rs.changeCount(), 0);
+        EXPECT_EQ(db_->query("select FICHATECNICA from COMPONEN where CODIGO = '000001'"),
+                  fb::Value(std::string(c.sheetOnServer)));
+        EXPECT_EQ(rs.fieldByName("FICHATECNICA").asString(), c.sheetOnServer);
+        Close(dm);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SheetChangedElsewhere, ::testing::Values(Where::Embedded, Where::Server),
+                         [](const auto& info) { return std::string(rstest::WhereName(info.param)); });
+
 INSTANTIATE_TEST_SUITE_P(Both, TechnicalSheet, ::testing::Values(Where::Embedded, Where::Server),
                          [](const auto& info) { return std::string(rstest::WhereName(info.param)); });
 

@@ -37,6 +37,9 @@ public:
     // (a network read or write failed, the server cannot be reached) or the
     // database or the attachment was shut down.
     bool isConnectionLost() const;
+    // A blob id that points at nothing: the version of the row it was read
+    // with was replaced and collected since.
+    bool isBlobGone() const;
 
 private:
     std::vector<intptr_t> codes_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "data/firebird/status.h"
@@ -23,6 +24,13 @@ bool Error::isConnectionLost() const {
         isc_net_lookup_err,  isc_net_connect_listen_err, isc_lost_db_connection, isc_conn_lost,
         isc_shutdown,        isc_shutinprog,          isc_att_shutdown,   isc_net_server_shutdown};
     return std::any_of(std::begin(kLost), std::end(kLost), [this](intptr_t c) { return hasCode(c); });
+}
+
+bool Error::isBlobGone() const {
+    // The engine reports a collected blob with its generic code and this
+    // text, not with a code of its own.
+    if (hasCode(isc_bad_segstr_id)) return true;
+    return hasCode(isc_random) && std::string_view(what()).find("BLOB not found") != std::string_view::npos;
 }
 
 namespace detail {
