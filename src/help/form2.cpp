@@ -13,6 +13,7 @@
 #include "data/tdm.h"
 #include "help/help_subject.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbmemo.h"
 #include "widgets/guard.h"
@@ -257,11 +258,14 @@ void TForm2::FormClose() {
     try {
         dm_->Tutorial.post();
     } catch (const std::exception&) {
-        // Nothing may be in editing: the close goes on without a word.
+        // Nothing may be in editing; a page the server did not take is
+        // sent once more, or told, before the pages are closed.
     }
     const QRect outer = frameGeometry();
     if (const int error = config::WriteTutorialGeometry({outer.top(), outer.left(), outer.height(), outer.width()}))
         platform::ShowMessage(config::GeometryNotWrittenMessage(error));
+    const std::string pagesOfSubject = "do assunto \"" + subject_ + platform::Latin1("\" do Manual, páginas");
+    data::StoreOrTellDropped(dm_->Tutorial, pagesOfSubject, "PAGINA");
     dm_->Tutorial.close();
     dm_->Tutorial.AfterInsert = nullptr;
 }

@@ -15,6 +15,8 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "support/context_menu.h"
+#include "support/database.h"
+#include "support/tcp_proxy.h"
 #include "support/tempdir.h"
 #include "support/tutorial.h"
 #include "support/typing.h"
@@ -94,6 +96,7 @@ private slots:
     void characterCountAndWarning_data();
     void characterCountAndWarning();
     void unwritableGeometryFileAtClose();
+    void pageTheServerDoesNotTakeIsToldAtClose();
 };
 
 void ManualWindowTest::noGeometryFileCreatesItWithTheDefaults() {
@@ -381,6 +384,42 @@ void ManualWindowTest::unwritableGeometryFileAtClose() {
     // The page was stored all the same, and the pages are closed.
     QCOMPARE(inst.tutorial.pages("GERAL"), (Pages{{1, "Texto"}}));
     QVERIFY(!inst.dm.Tutorial.active());
+}
+
+void ManualWindowTest::pageTheServerDoesNotTakeIsToldAtClose() {
+    // The tutorial database on the server, reached through a network that
+    // is pulled while a page is being written.
+    std::string reason;
+    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"tutorial.sql"});
+    if (!server) QSKIP(reason.c_str());
+    server->attach().execute("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values ('GERAL', 1, 'Uma')", {});
+    testsupport::TcpProxy proxy;
+    Installation inst;
+    inst.dm.SQLConnection1.params().database = proxy.through(server->location());
+    auto w = Open(inst, "GERAL");
+    QVERIFY(inst.messages.shown.empty());
+    ClickIntoText(*w);
+    QTest::keyClicks(w->DBRichEdit1, " mais");
+    proxy.cut();
+    w->close();
+    QCOMPARE(inst.messages.shown.size(), size_t{1});
+    const std::string told = inst.messages.shown.front().text;
+    const std::string expected =
+        L("Não foi possível gravar no servidor as alterações do assunto \"GERAL\" do Manual, páginas \"1\". "
+          "Elas foram descartadas.\r\rErro: Não foi possível comunicar com o servidor");
+    QVERIFY2(told.rfind(expected, 0) == 0, told.c_str());
+    QVERIFY(!inst.dm.Tutorial.active());
+    // Nothing half-stored: the page is as it was.
+    fb::Attachment other = server->attach();
+    fb::Transaction tx(other);
+    fb::Statement pages(tx, "select PAGINA, TEXTO from TUTORIAL");
+    pages.open();
+    QVERIFY(pages.fetch());
+    QCOMPARE(pages.integer(0), int64_t{1});
+    QCOMPARE(std::string(pages.text(1)), std::string("Uma"));
+    QVERIFY(!pages.fetch());
+    pages.closeCursor();
+    tx.commit();
 }
 
 QTEST_MAIN(ManualWindowTest)
