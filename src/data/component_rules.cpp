@@ -162,8 +162,17 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
 void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
     StoreOrTellDropped(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
-    Reopen(Sinonimos, SynonymSelect(), {code});
-    for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
+    try {
+        Reopen(Sinonimos, SynonymSelect(), {code});
+        for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
+    } catch (...) {
+        // Whatever could not be read (the server out of reach) stays closed
+        // until the next move: the synonyms and lots of the component left
+        // behind must never show under the one now current.
+        Sinonimos.close();
+        for (RecordSet* lot : PotencyLots()) lot->close();
+        throw;
+    }
 }
 
 void TDM::ComponentesBeforeClose(RecordSet& rs) {

@@ -1,0 +1,179 @@
+// The identified window on a registry kept by the server, reached through a
+// network that a test pulls and plugs back (a TCP proxy): a change posted
+// while the server is away is told once, kept, and stored once the network
+// is back, with no restart; browsing goes on after the same cut.
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/program.h"
+#include "data/tdm.h"
+#include "login/credential.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "running_program.h"
+#include "support/database.h"
+#include "support/installation.h"
+#include "support/tcp_proxy.h"
+#include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
+#include "widgets/dbnavigator.h"
+
+using testsupport::IniLine;
+using testsupport::Installation;
+
+namespace {
+
+const std::string kUnreachable = platform::Latin1("Não foi possível comunicar com o servidor");
+
+// The program over a local installation whose registry connection goes
+// through the proxy to a server database, identified as MARIA.
+struct ProgramOnServer {
+    ProgramOnServer(testsupport::ServerDatabase& server, testsupport::TcpProxy& proxy)
+        : inst(IniLine("IP DO SERVIDOR CENTRAL.........................:", "")) {
+        // What the other data module reads from the installation's own database.
+        inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
+        fb::Attachment att = server.attach();
+        att.execute("insert into UNIDADES (UNIDADE) values ('gts')", {});
+        att.execute("insert into COTDOLAR (COTDOLAR) values (5.25)", {});
+        for (const auto& [code, name] : {std::pair{"000001", "Arnica montana"}, {"000002", "Belladonna"}}) {
+            att.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'HOM', 'gts')",
+                        {std::string(code), std::string(name)});
+            att.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
+                        {std::string(code), std::string("lot of ") + name});
+        }
+        att.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
+                    {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
+        att.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')",
+                    {});
+        att.detach();
+
+        QVERIFY2(program.Create(), "program creation failed");
+        program.dm->sqlcon1.params().database = proxy.through(server.location());
+        program.Show();
+        apptest::RunQueuedEvents();
+        program.form.EditNome->setText("MARIA");
+        program.form.EditSenhaU->setText("1");
+        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
+        QVERIFY(program.form.PainelComponentes->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    }
+
+    void press(widgets::DBNavigator::Button which) {
+        QTest::mouseClick(program.form.DBNavigator1->button(which), Qt::LeftButton);
+    }
+    // The edit button, then text typed at the end of the description.
+    void appendToDescription(const char* text) {
+        QTest::mouseClick(program.form.DBEdit1, Qt::LeftButton);
+        press(widgets::DBNavigator::Edit);
+        QTRY_VERIFY(program.form.DBEdit1->hasFocus());
+        QVERIFY(!program.form.DBEdit1->isReadOnly());
+        QTest::keyClick(program.form.DBEdit1, Qt::Key_End);
+        QTest::keyClicks(program.form.DBEdit1, text);
+    }
+    std::string shownDescription() const { return program.dm->Componentes.fieldByName("COMPONENTE").asString(); }
+
+    Installation inst;
+    platform::MessageRecorder messages;
+    app::Program program;
+};
+
+// Every message shown so far, for a failure's text.
+std::string Told(const platform::MessageRecorder& messages) {
+    std::string all;
+    for (const std::string& text : messages.texts()) all += text + "\n";
+    return all;
+}
+
+std::string DescriptionOnServer(testsupport::ServerDatabase& server, const char* code) {
+    fb::Attachment att = server.attach();
+    fb::Transaction tx(att);
+    fb::Statement st(tx, "select COMPONENTE from COMPONEN where CODIGO = ?");
+    st.bindAll({std::string(code)});
+    st.open();
+    std::string name = st.fetch() ? std::string(st.text(0)) : "<none>";
+    st.closeCursor();
+    tx.commit();
+    return name;
+}
+
+}  // namespace
+
+class NetworkWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack();
+    void browsingGoesOnOnceTheNetworkIsBack();
+};
+
+void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
+    std::string reason;
+    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+    if (!server) QSKIP(reason.c_str());
+    testsupport::TcpProxy proxy;
+    ProgramOnServer s(*server, proxy);
+    QVERIFY(s.messages.shown.empty());
+    data::RecordSet& components = s.program.dm->Componentes;
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+
+    s.appendToDescription(" d");
+    proxy.cut();
+    s.press(widgets::DBNavigator::Post);
+    // One clear message; the change stays shown and pending.
+    QCOMPARE(s.messages.shown.size(), size_t{1});
+    QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, s.messages.shown.front().text.c_str());
+    QCOMPARE(components.state(), data::DataSetState::Browse);
+    QCOMPARE(components.changeCount(), 1);
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana d"));
+    proxy.restore();
+    QCOMPARE(DescriptionOnServer(*server, "000001"), std::string("Arnica montana"));
+
+    // The network is back: the next post sends both changes, each once.
+    s.messages.clear();
+    s.appendToDescription("6");
+    s.press(widgets::DBNavigator::Post);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(components.changeCount(), 0);
+    QCOMPARE(DescriptionOnServer(*server, "000001"), std::string("Arnica montana d6"));
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana d6"));
+
+    // Closing has nothing left to tell.
+    s.program.form.close();
+    QVERIFY(s.messages.shown.empty());
+}
+
+void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
+    std::string reason;
+    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+    if (!server) QSKIP(reason.c_str());
+    testsupport::TcpProxy proxy;
+    ProgramOnServer s(*server, proxy);
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    proxy.cut();
+    s.press(widgets::DBNavigator::Next);
+    // The move is told once; the lots and synonyms of the component left
+    // behind are not shown under the one now current.
+    QCOMPARE(s.messages.shown.size(), size_t{1});
+    QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    QVERIFY(!s.program.dm->Sinonimos.active());
+    for (data::RecordSet* lots : s.program.dm->PotencyLots()) QVERIFY(!lots->active());
+    QCOMPARE(s.program.form.DBGridHCH->model()->rowCount(), 0);
+
+    // Back on the network, moving goes on without a restart.
+    proxy.restore();
+    s.messages.clear();
+    s.press(widgets::DBNavigator::First);
+    QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Arnica montana"));
+    s.press(widgets::DBNavigator::Next);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Belladonna"));
+    s.program.form.close();
+    QVERIFY(s.messages.shown.empty());
+}
+
+QTEST_MAIN(NetworkWindowTest)
+#include "network_qtest.moc"
