@@ -175,6 +175,14 @@ void TDM::ComponentesAfterScroll(RecordSet& rs) {
     }
 }
 
+void TDM::ComponentesAfterRefresh(RecordSet& rs) {
+    // A move the server could not follow left the synonyms and lots closed;
+    // once the rows can be read again, so can they.
+    bool closed = !Sinonimos.active();
+    for (RecordSet* lot : PotencyLots()) closed = closed || !lot->active();
+    if (closed && rs.recordCount() > 0) ComponentesAfterScroll(rs);
+}
+
 void TDM::ComponentesBeforeClose(RecordSet& rs) {
     // A change the server refused, or one it could not even be sent (the
     // connection lost), is dropped by the close: say which component it was

@@ -518,6 +518,7 @@ void RecordSet::refresh() {
     d.eof = d.bof = d.rows.empty();
     d.notify(&DataLink::dataSetChanged);
     if (moved) d.fire(AfterScroll);
+    d.fire(AfterRefresh);
 }
 
 // Links and memory ---------------------------------------------------------------

@@ -126,7 +126,7 @@ public:
 
     // Events, fired in the documented order.
     Event BeforeClose, BeforeInsert, AfterInsert, BeforeEdit, BeforePost, AfterPost,
-        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll, AfterRefresh;
     ErrorEvent OnPostError;
 
     // Reading and moving. Every move first completes a pending change, then

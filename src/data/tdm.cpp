@@ -43,6 +43,7 @@ TDM::TDM()
     Componentes.AfterDelete = [this](RecordSet& rs) { ComponentesAfterDelete(rs); };
     Componentes.BeforeScroll = [this](RecordSet& rs) { ComponentesBeforeScroll(rs); };
     Componentes.AfterScroll = [this](RecordSet& rs) { ComponentesAfterScroll(rs); };
+    Componentes.AfterRefresh = [this](RecordSet& rs) { ComponentesAfterRefresh(rs); };
     Componentes.BeforeClose = [this](RecordSet& rs) { ComponentesBeforeClose(rs); };
 
     for (RecordSet* synonyms : {&Sinonimos, &SinoNome}) {

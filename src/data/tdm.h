@@ -97,6 +97,7 @@ public:
     void ComponentesAfterDelete(RecordSet& rs);
     void ComponentesBeforeScroll(RecordSet& rs);
     void ComponentesAfterScroll(RecordSet& rs);
+    void ComponentesAfterRefresh(RecordSet& rs);
     void ComponentesBeforeClose(RecordSet& rs);
 
     // Potency-lot rules, the same for the four scales (CDS_HCH, CDS_HDH,

@@ -1,7 +1,8 @@
 // The identified window on a registry kept by the server, reached through a
 // network that a test pulls and plugs back (a TCP proxy): a change posted
 // while the server is away is told once, kept, and stored once the network
-// is back, with no restart; browsing goes on after the same cut.
+// is back, with no restart; a move the server could not follow shows no
+// other component's lots, and the refresh button brings them back.
 #include <QToolButton>
 #include <QtTest>
 
@@ -162,15 +163,19 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     for (data::RecordSet* lots : s.program.dm->PotencyLots()) QVERIFY(!lots->active());
     QCOMPARE(s.program.form.DBGridHCH->model()->rowCount(), 0);
 
-    // Back on the network, moving goes on without a restart.
+    // Back on the network, the refresh button brings the component's lots
+    // back, and moving goes on without a restart.
     proxy.restore();
     s.messages.clear();
-    s.press(widgets::DBNavigator::First);
-    QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Arnica montana"));
-    s.press(widgets::DBNavigator::Next);
+    s.press(widgets::DBNavigator::Refresh);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
     QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Belladonna"));
+    QCOMPARE(s.program.form.DBGridHCH->model()->rowCount(), 1);
+    s.press(widgets::DBNavigator::First);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Arnica montana"));
     s.program.form.close();
     QVERIFY(s.messages.shown.empty());
 }

@@ -139,7 +139,9 @@ TEST_P(SheetChangedElsewhere, SavingAfterTheOtherWorkstationStoresTheLastWriters
         data::TDM dm;
         Open(dm, db_->location);
         data::RecordSet& rs = dm.Componentes;
-        if (c.readBefore) ASSERT_EQ(rs.fieldByName("FICHATECNICA").asString(), "sheet as first stored");
+        if (c.readBefore) {
+            ASSERT_EQ(rs.fieldByName("FICHATECNICA").asString(), "sheet as first stored");
+        }
         replaceElsewhere("sheet of the other workstation");
         rs.edit();
         rs.fieldByName(c.field).setAsString(c.value);
