@@ -156,7 +156,21 @@ void TDM::ComponentesBeforeDelete(RecordSet& rs) {
 void TDM::ComponentesAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 0); }
 
 void TDM::ComponentesBeforeScroll(RecordSet&) {
-    for (RecordSet* lot : PotencyLots()) PostQuietly(*lot);
+    // The lots are stored before the registry moves on. While the server is
+    // out of reach the move is refused: moving would reopen the lots and
+    // drop what was typed, whereas staying keeps it for when the network
+    // is back. A lot the server refuses is told and dropped by the move.
+    for (RecordSet* lot : PotencyLots()) {
+        try {
+            if (lot->active() && (lot->state() == DataSetState::Edit || lot->state() == DataSetState::Insert))
+                lot->post();
+            else if (lot->active() && lot->changeCount() > 0)
+                lot->applyUpdates(0);
+        } catch (const ServerUnreachable&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void TDM::ComponentesAfterScroll(RecordSet& rs) {

@@ -93,13 +93,6 @@ fb::Date Today() {
     return fb::DateFromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-void PostQuietly(RecordSet& rs) {
-    try {
-        rs.post();
-    } catch (const std::exception&) {
-    }
-}
-
 void ApplyAndRefresh(RecordSet& rs, int maxErrors) {
     rs.applyUpdates(maxErrors);
     rs.refresh();

@@ -134,10 +134,6 @@ void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> par
 // Today's date, from the system clock.
 fb::Date Today();
 
-// Posts a record set that may have nothing pending; a failure (most often
-// "Dataset not in edit or insert mode") is dropped without a word.
-void PostQuietly(RecordSet& rs);
-
 // Applies with the given maximum error count, then refreshes: how record sets
 // send each post and delete to the server at once.
 void ApplyAndRefresh(RecordSet& rs, int maxErrors);

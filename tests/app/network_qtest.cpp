@@ -2,7 +2,8 @@
 // network that a test pulls and plugs back (a TCP proxy): a change posted
 // while the server is away is told once, kept, and stored once the network
 // is back, with no restart; a move the server could not follow shows no
-// other component's lots, and the refresh button brings them back.
+// other component's lots, and the refresh button brings them back; a lot
+// typed while the server is away keeps the registry on its component.
 #include <QToolButton>
 #include <QtTest>
 
@@ -107,6 +108,7 @@ class NetworkWindowTest : public QObject {
 private slots:
     void changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack();
     void browsingGoesOnOnceTheNetworkIsBack();
+    void lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent();
 };
 
 void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
@@ -176,6 +178,49 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
     QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Arnica montana"));
+    s.program.form.close();
+    QVERIFY(s.messages.shown.empty());
+}
+
+void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent() {
+    std::string reason;
+    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+    if (!server) QSKIP(reason.c_str());
+    testsupport::TcpProxy proxy;
+    ProgramOnServer s(*server, proxy);
+    data::RecordSet& lots = s.program.dm->CDS_HCH;
+    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    proxy.cut();
+    // A new lot number typed over Arnica's CH 6 lot.
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setSelectedIndex(grid->columnOf("LOTE"));
+    auto typingTarget = [grid]() -> QWidget* { return grid->cellEditor() ? grid->cellEditor() : grid; };
+    for (const char* c = "HX"; *c; ++c) QTest::keyClicks(typingTarget(), QString(QLatin1Char(*c)));
+    QTest::keyClick(typingTarget(), Qt::Key_Return);
+    QCOMPARE(lots.fieldByName("LOTE").asString(), std::string("HX"));
+
+    // Moving on would drop the lot: the registry stays, the lot kept.
+    s.press(widgets::DBNavigator::Next);
+    QCOMPARE(s.messages.shown.size(), size_t{1});
+    QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    QCOMPARE(lots.fieldByName("LOTE").asString(), std::string("HX"));
+
+    // Back on the network, the same move stores the lot and goes on.
+    proxy.restore();
+    s.messages.clear();
+    s.press(widgets::DBNavigator::Next);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    fb::Attachment att = server->attach();
+    fb::Transaction tx(att);
+    fb::Statement st(tx, "select LOTE from HCH where CODIGO = '000001'");
+    st.open();
+    QVERIFY(st.fetch());
+    QCOMPARE(std::string(st.text(0)), std::string("HX"));
+    st.closeCursor();
+    tx.commit();
     s.program.form.close();
     QVERIFY(s.messages.shown.empty());
 }
