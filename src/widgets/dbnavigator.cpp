@@ -53,6 +53,7 @@ void DBNavigator::init() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(b, &QToolButton::pressed, this, &DBNavigator::entered);
         connect(b, &QToolButton::clicked, this, [this, i] { run(static_cast<Button>(i)); });
         layout->addWidget(b);
         buttons_[static_cast<size_t>(i)] = b;

@@ -45,7 +45,9 @@ public:
 signals:
     // After a button's operation ran (also when it failed).
     void clicked(widgets::DBNavigator::Button which);
-    // The navigator received the focus.
+    // The user came to the navigator: a button is pressed down (before its
+    // operation runs), or the navigator received the focus. It takes the
+    // focus only when told to, so that the control being edited keeps it.
     void entered();
 
 protected:

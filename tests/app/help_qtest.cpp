@@ -75,6 +75,7 @@ private slots:
     void focusEnteringTheRecordPanel();
     void subjectTable_data();
     void subjectTable();
+    void pressingANavigatorButtonSetsItsSubject();
     void mouseOverTheRecordPanel_data();
     void mouseOverTheRecordPanel();
     void unitChosenWithoutAnyMenu();
@@ -212,6 +213,18 @@ void ContextHelpTest::subjectTable() {
     // Set by the right-click itself, before the menu came up.
     QCOMPARE(subjectWhileShown, subject.isEmpty() ? kEarlier : subject);
     QCOMPARE(started_->messages.texts(), std::vector<std::string>{});
+}
+
+void ContextHelpTest::pressingANavigatorButtonSetsItsSubject() {
+    data::RecordSet& components = started_->program.dm->Componentes;
+    components.first();
+    SetSubject(kEarlier);
+    pressNavigator(widgets::DBNavigator::Next);
+    QCOMPARE(Subject(), QStringLiteral("NAVEGADOR"));
+    // The control being worked on keeps the focus.
+    QVERIFY(form().PainelComponentes->isAncestorOf(QApplication::focusWidget()));
+    components.first();
+    QVERIFY(started_->messages.shown.empty());
 }
 
 void ContextHelpTest::mouseOverTheRecordPanel_data() {
