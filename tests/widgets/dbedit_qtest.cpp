@@ -1,6 +1,7 @@
 // The field controls (edit box, combo box, memo) bound to a real record set:
 // what they show, how typing starts an edit, and when the typed text
 // reaches the field.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -436,6 +437,23 @@ private slots:
         QCOMPARE(memo->toPlainText(), QString());
         f.lots.rs.first();
         QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntwo"));
+    }
+
+    void pastedLinesKeepTheirBreaks() {
+        // Text copied from the suite's other programs ends its lines with CR LF;
+        // a lone CR or LF is a line break as well, each one only one.
+        Fixture f(*db_);
+        f.lots.rs.open();
+        QVERIFY(wtest::ShowActive(f.form.window));
+        DBMemo* memo = f.form.memo;
+        memo->setFocus();
+        QTRY_VERIFY(memo->hasFocus());
+        QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\rthree\nfour"));
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+        f.form.other->setFocus();
+        QTRY_VERIFY(!memo->hasFocus());
+        QCOMPARE(f.lots.text("NOTES"), std::string("one\r\ntwo\r\nthree\r\nfour"));
     }
 
     void theProgramsKeyHookSeesCharactersFirst() {
