@@ -106,17 +106,36 @@ class NetworkWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack();
     void browsingGoesOnOnceTheNetworkIsBack();
     void lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent();
+
+private:
+    // Each test: a fresh server database, the proxy to it and the program.
+    std::unique_ptr<testsupport::ServerDatabase> server_;
+    std::unique_ptr<testsupport::TcpProxy> proxy_;
+    std::unique_ptr<ProgramOnServer> program_;
 };
 
-void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
+void NetworkWindowTest::init() {
     std::string reason;
-    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
-    if (!server) QSKIP(reason.c_str());
-    testsupport::TcpProxy proxy;
-    ProgramOnServer s(*server, proxy);
+    server_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
+    if (!server_) QSKIP(reason.c_str());
+    proxy_ = std::make_unique<testsupport::TcpProxy>();
+    program_ = std::make_unique<ProgramOnServer>(*server_, *proxy_);
+}
+
+void NetworkWindowTest::cleanup() {
+    program_.reset();
+    proxy_.reset();
+    server_.reset();
+}
+
+void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
+    ProgramOnServer& s = *program_;
+    testsupport::TcpProxy& proxy = *proxy_;
     QVERIFY(s.messages.shown.empty());
     data::RecordSet& components = s.program.dm->Componentes;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
@@ -131,7 +150,7 @@ void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack(
     QCOMPARE(components.changeCount(), 1);
     QCOMPARE(s.shownDescription(), std::string("Arnica montana d"));
     proxy.restore();
-    QCOMPARE(DescriptionOnServer(*server, "000001"), std::string("Arnica montana"));
+    QCOMPARE(DescriptionOnServer(*server_, "000001"), std::string("Arnica montana"));
 
     // The network is back: the next post sends both changes, each once.
     s.messages.clear();
@@ -139,7 +158,7 @@ void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack(
     s.press(widgets::DBNavigator::Post);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(components.changeCount(), 0);
-    QCOMPARE(DescriptionOnServer(*server, "000001"), std::string("Arnica montana d6"));
+    QCOMPARE(DescriptionOnServer(*server_, "000001"), std::string("Arnica montana d6"));
     QCOMPARE(s.shownDescription(), std::string("Arnica montana d6"));
 
     // Closing has nothing left to tell.
@@ -148,11 +167,8 @@ void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack(
 }
 
 void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
-    std::string reason;
-    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
-    if (!server) QSKIP(reason.c_str());
-    testsupport::TcpProxy proxy;
-    ProgramOnServer s(*server, proxy);
+    ProgramOnServer& s = *program_;
+    testsupport::TcpProxy& proxy = *proxy_;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
     proxy.cut();
     s.press(widgets::DBNavigator::Next);
@@ -183,11 +199,8 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
 }
 
 void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent() {
-    std::string reason;
-    auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
-    if (!server) QSKIP(reason.c_str());
-    testsupport::TcpProxy proxy;
-    ProgramOnServer s(*server, proxy);
+    ProgramOnServer& s = *program_;
+    testsupport::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
     widgets::DBGrid* grid = s.program.form.DBGridHCH;
     proxy.cut();
@@ -213,7 +226,7 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
     s.press(widgets::DBNavigator::Next);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
-    fb::Attachment att = server->attach();
+    fb::Attachment att = server_->attach();
     fb::Transaction tx(att);
     fb::Statement st(tx, "select LOTE from HCH where CODIGO = '000001'");
     st.open();
