@@ -205,7 +205,8 @@ public:
     // The current row stays current (found by its key fields), or, when it
     // is gone, the row at its old position; when another row (or none)
     // becomes current that is a move: BeforeScroll fires before the rows
-    // change and AfterScroll after.
+    // change and AfterScroll after. AfterRefresh ends every refresh that
+    // read the rows.
     void refresh();
 
     // Bound controls.
