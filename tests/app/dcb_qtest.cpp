@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
-#include "login/credential.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
@@ -35,9 +34,7 @@ void FillRegistry(Installation& inst, bool withComponent = true) {
     inst.execute("insert into DCB (DCB, DESCRICAO) values ('00921', 'Arnica montana')");
     inst.execute("insert into DCB (DCB, DESCRICAO) values ('01126', 'Belladonna')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
 }
 
 // Started and identified as MARIA, the window active.

@@ -12,7 +12,6 @@
 #include "running_program.h"
 #include "data/tdm.h"
 #include "help/help_subject.h"
-#include "login/credential.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -40,9 +39,7 @@ void FillRegistry(Installation& inst) {
     inst.execute("insert into UNIDADES (UNIDADE) values ('gts')");
     inst.execute("insert into UNIDADES (UNIDADE) values ('mg')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
 }
 
 // Started and identified as MARIA.

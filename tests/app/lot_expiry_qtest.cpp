@@ -7,7 +7,6 @@
 #include "app/lot_expiry_colours.h"
 #include "app/program.h"
 #include "data/tdm.h"
-#include "login/credential.h"
 #include "running_program.h"
 #include "support/installation.h"
 #include "widgets/dbgrid.h"
@@ -29,9 +28,7 @@ struct Lot {
 void FillRegistry(Installation& inst, const std::vector<Lot>& lots) {
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000001', 'Arnica montana', 'HOM', 'gts')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
     const fb::Date today = data::Today();
     for (const Lot& lot : lots) {
         fb::Value validade;

@@ -11,7 +11,6 @@
 
 #include "app/program.h"
 #include "data/tdm.h"
-#include "login/credential.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
@@ -29,38 +28,36 @@ namespace {
 
 const std::string kUnreachable = platform::Latin1("Não foi possível comunicar com o servidor");
 
+// The installation, built before the program that runs over it.
+struct LocalInstallation {
+    Installation inst{IniLine("IP DO SERVIDOR CENTRAL.........................:", "")};
+};
+
+// The registry of a server database: two components with a CH lot each,
+// and the user the program logs in with.
+void FillServerRegistry(testsupport::ServerDatabase& server) {
+    fb::Attachment att = server.attach();
+    att.execute("insert into UNIDADES (UNIDADE) values ('gts')", {});
+    att.execute("insert into COTDOLAR (COTDOLAR) values (5.25)", {});
+    for (const auto& [code, name] : {std::pair{"000001", "Arnica montana"}, {"000002", "Belladonna"}}) {
+        att.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'HOM', 'gts')",
+                    {std::string(code), std::string(name)});
+        att.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
+                    {std::string(code), std::string("lot of ") + name});
+    }
+    apptest::StoreMaria(att);
+    att.detach();
+}
+
 // The program over a local installation whose registry connection goes
 // through the proxy to a server database, identified as MARIA.
-struct ProgramOnServer {
+struct ProgramOnServer : LocalInstallation, apptest::IdentifiedProgram {
     ProgramOnServer(testsupport::ServerDatabase& server, testsupport::TcpProxy& proxy)
-        : inst(IniLine("IP DO SERVIDOR CENTRAL.........................:", "")) {
-        // What the other data module reads from the installation's own database.
-        inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-        fb::Attachment att = server.attach();
-        att.execute("insert into UNIDADES (UNIDADE) values ('gts')", {});
-        att.execute("insert into COTDOLAR (COTDOLAR) values (5.25)", {});
-        for (const auto& [code, name] : {std::pair{"000001", "Arnica montana"}, {"000002", "Belladonna"}}) {
-            att.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (?, ?, 'HOM', 'gts')",
-                        {std::string(code), std::string(name)});
-            att.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values (?, 6, ?)",
-                        {std::string(code), std::string("lot of ") + name});
-        }
-        att.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                    {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-        att.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')",
-                    {});
-        att.detach();
-
-        QVERIFY2(program.Create(), "program creation failed");
-        program.dm->sqlcon1.params().database = proxy.through(server.location());
-        program.Show();
-        apptest::RunQueuedEvents();
-        program.form.EditNome->setText("MARIA");
-        program.form.EditSenhaU->setText("1");
-        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
-        QVERIFY(program.form.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&program.form));
-    }
+        : IdentifiedProgram(inst, [&](app::Program& created) {
+              // What the other data module reads from the installation's own database.
+              inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
+              created.dm->sqlcon1.params().database = proxy.through(server.location());
+          }) {}
 
     void press(widgets::DBNavigator::Button which) {
         QTest::mouseClick(program.form.DBNavigator1->button(which), Qt::LeftButton);
@@ -75,10 +72,6 @@ struct ProgramOnServer {
         QTest::keyClicks(program.form.DBEdit1, text);
     }
     std::string shownDescription() const { return program.dm->Componentes.fieldByName("COMPONENTE").asString(); }
-
-    Installation inst;
-    platform::MessageRecorder messages;
-    app::Program program;
 };
 
 // Every message shown so far, for a failure's text.
@@ -123,6 +116,7 @@ void NetworkWindowTest::init() {
     std::string reason;
     server_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
     if (!server_) QSKIP(reason.c_str());
+    FillServerRegistry(*server_);
     proxy_ = std::make_unique<testsupport::TcpProxy>();
     program_ = std::make_unique<ProgramOnServer>(*server_, *proxy_);
 }

@@ -6,7 +6,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <string>
+
 #include "app/program.h"
+#include "login/credential.h"
 #include "platform/messages.h"
 #include "support/installation.h"
 
@@ -21,10 +25,24 @@ inline void RunQueuedEvents() {
     QTRY_VERIFY(ran);
 }
 
+// Stores the user IdentifiedProgram logs in with: MARIA, password "1", at
+// workstation "01". `db` is anything with execute(sql, params): the
+// installation, or an attachment to a server database.
+template <class Database>
+void StoreMaria(Database& db) {
+    db.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
+               {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
+    db.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')", {});
+}
+
+// Runs once the program is created and before its window is shown.
+using AfterCreate = std::function<void(app::Program&)>;
+
 struct RunningProgram {
     // The installation must outlive the program (its folder and database).
-    explicit RunningProgram(testsupport::Installation&) {
+    explicit RunningProgram(testsupport::Installation&, const AfterCreate& afterCreate = {}) {
         QVERIFY2(program.Create(), "program creation failed");
+        if (afterCreate) afterCreate(program);
         program.Show();
         // The activation runs from the event loop (and may close the window).
         RunQueuedEvents();
@@ -44,7 +62,8 @@ struct RunningProgram {
 // The program started and identified as MARIA (password "1", workstation
 // "01"), the record panel shown and the window active.
 struct IdentifiedProgram : RunningProgram {
-    explicit IdentifiedProgram(testsupport::Installation& inst) : RunningProgram(inst) {
+    explicit IdentifiedProgram(testsupport::Installation& inst, const AfterCreate& afterCreate = {})
+        : RunningProgram(inst, afterCreate) {
         logIn("MARIA", "1");
         QVERIFY(program.form.PainelComponentes->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&program.form));

@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "login/credential.h"
 #include "running_program.h"
 #include "support/installation.h"
 
@@ -35,9 +34,7 @@ inline void FillSearchRegistry(testsupport::Installation& inst) {
                      {std::string(s[0]), std::string(s[1]), std::string(s[2])});
     inst.execute("insert into UNIDADES (UNIDADE) values ('gts')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
 }
 
 // A fresh installation holding that registry.

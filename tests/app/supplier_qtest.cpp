@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "app/program.h"
-#include "login/credential.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
@@ -30,9 +29,7 @@ std::string Settings() { return IniLine("IP DO SERVIDOR CENTRAL.................
 void FillRegistry(Installation& inst) {
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000001', 'Arnica montana', 'HOM', 'gts')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
 }
 
 void Supplier(Installation& inst, const char* code, const fb::Value& name, const char* tradeName) {

@@ -13,7 +13,6 @@
 
 #include "app/program.h"
 #include "data/tdm.h"
-#include "login/credential.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
@@ -42,9 +41,7 @@ void FillRegistry(Installation& inst) {
     inst.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values ('000002', 6, 'B6')");
     inst.execute("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values ('000002', 30, 'B30')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
-    inst.execute("insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SPSS')",
-                 {login::EncodeCredential("MARIA"), login::EncodeCredential("1")});
-    inst.execute("insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values ('01', 'MARIA', 'LOJA', 'N')");
+    apptest::StoreMaria(inst);
 }
 
 std::string Settings() { return IniLine("IP DO SERVIDOR CENTRAL.........................:", ""); }
