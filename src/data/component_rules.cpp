@@ -161,10 +161,11 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
     // drop what was typed, whereas staying keeps it for when the network
     // is back. A lot the server refuses is told and dropped by the move.
     for (RecordSet* lot : PotencyLots()) {
+        if (!lot->active()) continue;
         try {
-            if (lot->active() && (lot->state() == DataSetState::Edit || lot->state() == DataSetState::Insert))
+            if (lot->state() == DataSetState::Edit || lot->state() == DataSetState::Insert)
                 lot->post();
-            else if (lot->active() && lot->changeCount() > 0)
+            else if (lot->changeCount() > 0)
                 lot->applyUpdates(0);
         } catch (const ServerUnreachable&) {
             throw;

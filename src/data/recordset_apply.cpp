@@ -39,25 +39,25 @@ bool SameMemo(RecordSet::Impl& d, const fb::Value& now, const fb::Value& before,
 
 }  // namespace
 
+std::vector<size_t> RecordSet::Impl::nonMemoFields() const {
+    std::vector<size_t> compared;
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
+    return compared;
+}
+
 std::vector<size_t> RecordSet::Impl::keyFields() const {
     // Without key columns, every column but blobs rather than every row of
     // the table.
     std::vector<size_t> compared;
     for (size_t f = 0; f < fields.size(); ++f)
         if (inUpdateTable[f] && fields[f].key) compared.push_back(f);
-    if (compared.empty())
-        for (size_t f = 0; f < fields.size(); ++f)
-            if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
-    return compared;
+    return compared.empty() ? nonMemoFields() : compared;
 }
 
 std::vector<size_t> RecordSet::Impl::whereFields() const {
     // The key columns (key only) or every column but blobs (all columns).
-    if (self.provider_->updateMode == UpdateMode::KeyOnly) return keyFields();
-    std::vector<size_t> compared;
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (inUpdateTable[f] && fields[f].type != FieldType::Memo) compared.push_back(f);
-    return compared;
+    return self.provider_->updateMode == UpdateMode::KeyOnly ? keyFields() : nonMemoFields();
 }
 
 std::string RecordSet::Impl::whereClause(const std::byte* row, const std::vector<size_t>& compared,

@@ -122,7 +122,8 @@ struct RecordSet::Impl {
     void dropCache();
 
     // Apply (recordset_apply.cpp).
-    std::vector<size_t> keyFields() const;  // the key columns, or without them every column but memos
+    std::vector<size_t> nonMemoFields() const;  // every column of the update table but memos
+    std::vector<size_t> keyFields() const;      // the key columns, or without them every column but memos
     std::vector<size_t> whereFields() const;
     std::string whereClause(const std::byte* row, const std::vector<size_t>& compared, std::vector<fb::Value>& params,
                             fb::Transaction& tx);
