@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/control_layout.h"
 #include "app/form_cadcaps.h"
@@ -20,6 +19,7 @@
 #include "platform/text.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
+#include "widgets/focus_settle.h"
 #include "widgets/guard.h"
 #include "widgets/latin1.h"
 
@@ -89,21 +89,25 @@ void TFormCadCaps::BuildDcbLookup() {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn1Click(); }); });
 
     connect(DBEdit1, &widgets::DBEdit::exited, this, [this] {
-        // After the focus has arrived where it was going, so that the rule can
-        // give it back.
-        QTimer::singleShot(0, this, [this] { widgets::Guard([this] { DBEdit1Exit(); }); });
+        // Once the focus has arrived where it was going, so that the rule can
+        // give it back, and before the user can type there.
+        widgets::WhenFocusSettles(this, [this] { DBEdit1Exit(); });
     });
 }
 
 void TFormCadCaps::DBEdit1Exit() {
     if (DBEdit50->text().isEmpty()) return;  // no component is shown
-    if (DBEdit1->text().isEmpty()) {
+    // A panel the user opened has the keyboard now: giving it back to the
+    // description, behind the panel, would send the panel's keys into the
+    // name. The panel is left for the description at its close.
+    if (DBEdit1->text().isEmpty() && !OverlayHasFocus()) {
         platform::ShowMessage(platform::Latin1("Favor digitar a Descrição do Produto."));
         DBEdit1->setFocus();
         // Entering the box made it read-only; the user must be able to type.
         DBEdit1->setReadOnly(false);
         return;
     }
+    if (DBEdit1->text().isEmpty()) return;
     data::FillDcbFromStandardDescription(dm()->Componentes, dm2()->DCB);
 }
 

@@ -1,5 +1,6 @@
 #include "app/form_cadcaps.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
+#include "widgets/focus_settle.h"
 #include "widgets/guard.h"
 #include "widgets/latin1.h"
 
@@ -56,6 +58,15 @@ int CaptionRight(QLabel* label) {
 // Moves a box's left edge to x, keeping its right edge.
 void StartAt(QWidget* box, int x) {
     box->setGeometry(x, box->y(), box->x() + box->width() - x, box->height());
+}
+
+// Qt hands the focus of a button being disabled on to the next control,
+// whose entry rules would run and which would take the next keys. The
+// handler that disables the button just clicked puts the focus in the panel
+// it opens instead.
+void DisableButton(QPushButton* button) {
+    if (button->window()->focusWidget() == button) button->clearFocus();
+    button->setEnabled(false);
 }
 
 // The grid member of each scale, in the order of data::kPotencyScales.
@@ -268,7 +279,7 @@ void TFormCadCaps::wireHandlers() {
         // The warning waits until the focus has moved on, so that it can
         // give the focus back.
         const std::string typed = widgets::ToLatin1(DBEdit2->text());
-        QTimer::singleShot(0, this, [this, typed] { widgets::Guard([&] { DBEdit2Exit(typed); }); });
+        widgets::WhenFocusSettles(this, [this, typed] { DBEdit2Exit(typed); });
     });
     onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit3, DBEditFornecedor, DBEdit2, DBCBUnid, DBComboBox1,
@@ -477,7 +488,7 @@ void TFormCadCaps::BotFecharCompClick() {
 void TFormCadCaps::DBNavigator1Enter() { help::SetHelpSubject("NAVEGADOR"); }
 
 void TFormCadCaps::DisableCommandButtons() {
-    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) b->setEnabled(false);
+    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) DisableButton(b);
 }
 
 void TFormCadCaps::EnableCommandButtons() {
@@ -496,12 +507,22 @@ void TFormCadCaps::SetEditFieldState() {
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit25, DBEdit90, DBEdit50, DBCBUnid,
                                                        DBComboBox1, NomeComponente})
         w->setEnabled(true);
-    botsinonimos->setEnabled(false);
+    DisableButton(botsinonimos);
 }
 
 bool TFormCadCaps::RecordPanelVisible() const { return PainelComponentes->isVisible(); }
 
 bool TFormCadCaps::DescriptionEnabledAndVisible() const { return DBEdit1->isEnabled() && DBEdit1->isVisible(); }
+
+bool TFormCadCaps::OverlayHasFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto* overlay : {&searchBox_, &nameList_, &synonymList_, &synonymsEditor_, &dcbLookup_,
+                                &supplierList_, &componentTable_, &technicalSheet_})
+        if (*overlay && focus && (*overlay)->panel()->isAncestorOf(focus)) return true;
+    return false;
+}
+
+bool TFormCadCaps::ChangeAskedForHere() const { return DBNavigator1->running() || DBEdit1->hasFocus(); }
 
 void TFormCadCaps::FocusDescription() { DBEdit1->setFocus(); }
 

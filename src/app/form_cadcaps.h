@@ -97,6 +97,10 @@ public:
 
     bool RecordPanelVisible() const override;
     bool DescriptionEnabledAndVisible() const override;
+    bool ChangeAskedForHere() const override;
+    // The focus is in one of the overlay panels (search, pick lists,
+    // synonyms, DCB lookup, supplier list, table, technical sheet).
+    bool OverlayHasFocus() const;
     void FocusDescription() override;
     void SetDescriptionReadOnly(bool readOnly) override;
 
@@ -341,6 +345,9 @@ private:
     std::map<QObject*, std::function<void()>> exitHandlers_;
     bool activated_ = false;
     bool closing_ = false;
+    // The focus is leaving a field because Enter was pressed in it, not
+    // because the user clicked or tabbed somewhere.
+    bool movingWithEnter_ = false;
 };
 
 // The caption of the window and of message boxes.

@@ -60,6 +60,10 @@ public:
     QFrame* panel() const { return panel_; }
     QRect place() const { return place_; }
 
+    // The panel's default button: Enter pressed anywhere in the panel that
+    // no control takes for itself (its other buttons included) presses it.
+    void SetDefaultButton(QPushButton* button);
+
     // The cancel-button role: Escape presses `holder` no longer / again.
     static void TakeCancelRole(QPushButton* holder);
     static void GiveCancelRole(QPushButton* holder);

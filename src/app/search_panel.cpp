@@ -55,6 +55,7 @@ void TFormCadCaps::buildSearchPanels() {
     AbandonaPesqComp =
         Place(new QPushButton(QStringLiteral("Esc"), PainelPesqComp), "AbandonaPesqComp", 288, 426, 90, 28);
     nameList_.emplace(*this, PainelPesqComp, QRect(13, 72, 548, 464), AbandonaPesqComp);
+    nameList_->SetDefaultButton(AceitaComp);
 
     PainelPesqSino = OverlayFrame(p, "PainelPesqSino");
     Panel11 = PanelTitle(PainelPesqSino, "Panel11", "Sinônimos mais próximos", 366);
@@ -64,6 +65,7 @@ void TFormCadCaps::buildSearchPanels() {
     BitBtn10 = Place(new QPushButton(QStringLiteral("Enter"), PainelPesqSino), "BitBtn10", 80, 284, 90, 28);
     BitBtn11 = Place(new QPushButton(QStringLiteral("Esc"), PainelPesqSino), "BitBtn11", 196, 284, 90, 28);
     synonymList_.emplace(*this, PainelPesqSino, QRect(107, 80, 366, 321), BitBtn11);
+    synonymList_->SetDefaultButton(BitBtn10);
 }
 
 void TFormCadCaps::wireSearchHandlers() {
@@ -86,9 +88,9 @@ void TFormCadCaps::wireSearchHandlers() {
         });
     };
     gridKeys(GradeCompNomes, [this](char k) { return GradeCompNomesKeyPress(k); });
-    // BitBtn10 is the list's default button: Enter in the list presses it.
+    // Enter in the list presses its default button, BitBtn10.
     gridKeys(GradeSinoNomes, [this](char k) {
-        if (k != 13) return false;
+        if (k != kEnterChar) return false;
         BitBtn10->click();
         return true;
     });

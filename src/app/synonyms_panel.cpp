@@ -59,6 +59,10 @@ bool TFormCadCaps::GradeSinonimosKeyPress(char key) {
     // What was typed in the open cell is the row's synonym.
     GradeSinonimos->updateData();
     CheckAndSaveSynonym();
+    // The next synonym is typed here too. A refusal's message box took the
+    // keyboard away, and the cell editor that had it is gone: Qt would give
+    // it back to the first control of the window, behind the panel.
+    if (synonymsEditor_->IsShown() && GradeSinonimos->isEnabled()) GradeSinonimos->setFocus();
     return true;
 }
 

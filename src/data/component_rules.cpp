@@ -78,7 +78,7 @@ void TDM::ComponentesBeforeInsert(RecordSet&) {
     view_->DisableCommandButtons();
     view_->SetEditFieldState();
     if (view_->DescriptionEnabledAndVisible()) {
-        view_->FocusDescription();
+        if (view_->ChangeAskedForHere()) view_->FocusDescription();
         view_->SetDescriptionReadOnly(false);
     }
 }
@@ -93,7 +93,7 @@ void TDM::ComponentesAfterInsert(RecordSet& rs) {
     for (const auto& [field, value] : defaults) rs.fieldByName(field).setAsString(value);
     if (!view_) return;
     view_->SetEditFieldState();
-    if (view_->DescriptionEnabledAndVisible()) view_->FocusDescription();
+    if (view_->DescriptionEnabledAndVisible() && view_->ChangeAskedForHere()) view_->FocusDescription();
 }
 
 void TDM::ComponentesBeforeEdit(RecordSet&) {
@@ -102,7 +102,7 @@ void TDM::ComponentesBeforeEdit(RecordSet&) {
     view_->SetEditFieldState();
     if (view_->DescriptionEnabledAndVisible()) {
         view_->SetDescriptionReadOnly(false);
-        view_->FocusDescription();
+        if (view_->ChangeAskedForHere()) view_->FocusDescription();
     }
 }
 

@@ -20,6 +20,12 @@ public:
 
     // DBEdit1, the description box.
     virtual bool DescriptionEnabledAndVisible() const = 0;
+    // The insert or edit under way was asked for with the navigator, or from
+    // the description box itself. Only then do the rules take the focus to
+    // the description: a change started by typing into another control, or
+    // by a panel the user opened, leaves the keyboard where the user put it
+    // (the next keys would otherwise overwrite the component's name).
+    virtual bool ChangeAskedForHere() const = 0;
     virtual void FocusDescription() = 0;
     virtual void SetDescriptionReadOnly(bool readOnly) = 0;
 };

@@ -77,8 +77,12 @@ void DBNavigator::updateButtons() {
     if (link_.active()) {
         data::RecordSet& rs = *link_.dataSet();
         const bool editing = link_.editing();
+        // On the last record there is nowhere further to go, even when the
+        // move that got there (a next onto it) left the record set's
+        // end-of-data mark unset.
+        const int rows = rs.recordCount();
         const bool up = !rs.bof();
-        const bool down = !rs.eof();
+        const bool down = !rs.eof() && !(!editing && rows > 0 && rs.recNo() >= rows);
         on[First] = on[Prior] = up;
         on[Next] = on[Last] = down;
         on[Insert] = true;
@@ -98,6 +102,8 @@ void DBNavigator::press(Button which) {
 void DBNavigator::run(Button which) {
     data::RecordSet* rs = link_.dataSet();
     if (rs && rs->active()) {
+        const bool wasRunning = running_;
+        running_ = true;
         Guard([&] {
             switch (which) {
                 case First: rs->first(); break;
@@ -114,6 +120,7 @@ void DBNavigator::run(Button which) {
                 case Refresh: rs->refresh(); break;
             }
         });
+        running_ = wasRunning;
     }
     updateButtons();
     emit clicked(which);

@@ -3,7 +3,7 @@
 // a data source, in this order: first, prior, next, last, insert, delete
 // (after the question "Delete record?"), edit, post, cancel, refresh. The
 // buttons are enabled as the record set allows: first and prior not at the
-// beginning, next and last not at the end, delete on a non-empty record set,
+// beginning, next and last not on the last record, delete on a non-empty record set,
 // edit outside editing, post and cancel only while editing; all disabled
 // while the record set is closed. The navigator is not a tab stop and its
 // buttons never take the focus, so the control being typed into keeps it
@@ -41,6 +41,9 @@ public:
     // What a press of the button does: the record-set operation, with an
     // error going to ReportError. Does nothing while the button is disabled.
     void press(Button which);
+    // A button's operation is running: the record-set rules it sets off were
+    // asked for with the navigator, not by typing into a control.
+    bool running() const { return running_; }
 
 signals:
     // After a button's operation ran (also when it failed).
@@ -62,6 +65,7 @@ private:
     ControlLink link_;
     std::array<QToolButton*, kButtonCount> buttons_{};
     bool confirmDelete_ = true;
+    bool running_ = false;
 };
 
 }  // namespace widgets

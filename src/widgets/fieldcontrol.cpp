@@ -1,8 +1,7 @@
 #include "widgets/fieldcontrol.h"
 
-#include <QTimer>
-
 #include "platform/messages.h"
+#include "widgets/focus_settle.h"
 #include "widgets/guard.h"
 #include "widgets/hooks.h"
 
@@ -41,7 +40,7 @@ bool FieldControl::focusOut(Qt::FocusReason reason, const std::function<void()>&
     } catch (const std::exception& e) {
         base();
         ReportError(e);
-        QTimer::singleShot(0, control_, [this] {
+        WhenFocusSettles(control_, [this] {
             control_->setFocus();
             if (refocused_) refocused_();
         });

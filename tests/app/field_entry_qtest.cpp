@@ -100,6 +100,11 @@ private slots:
     void prefilledAbbreviationIsStored_data();
     void prefilledAbbreviationIsStored();
     void enterInTheCodeGoesToTheFirstPotencyGrid();
+    void keysLandInTheFieldClicked_data();
+    void keysLandInTheFieldClicked();
+    void lotTypedAfterTheStandardCodeFill();
+    void escapeOnALotBeingTypedCancelsIt();
+    void tabWalksTheRecordPanel();
 };
 
 void FieldEntryTest::enterVisitsTheFieldsInOrder_data() {
@@ -411,6 +416,108 @@ void FieldEntryTest::enterInTheCodeGoesToTheFirstPotencyGrid() {
     QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit50));
     s.enter(f.DBEdit50);
     QCOMPARE(Name(s.focus()), QStringLiteral("DBGridHDH"));
+}
+
+// Typing into a field that is always enabled starts an edit of the
+// component; the keys that follow stay in that field and the description is
+// left as it was.
+void FieldEntryTest::keysLandInTheFieldClicked_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("Caixa/Gaveta") << "DBEdit4" << "CLASSE";
+    QTest::newRow("Lote inicial") << "DBECValidade" << "LOTE";
+    QTest::newRow("Valid. após manip.") << "DBEditValidadeProdManip" << "cast(VALIDADEPRODMANIP as integer)";
+}
+
+void FieldEntryTest::keysLandInTheFieldClicked() {
+    QFETCH(QString, control);
+    QFETCH(QString, column);
+    Installation inst(Settings("Do Componente em dias"));
+    FillRegistry(inst);
+    inst.execute("update COMPONEN set VALIDADEPRODMANIP = null where CODIGO = '000001'");
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QCOMPARE(s.focus(), static_cast<QWidget*>(f.DBEdit1));
+    auto* field = f.findChild<QWidget*>(control);
+    QVERIFY(field);
+    Click(field);
+    QTRY_COMPARE(s.focus(), field);
+    apptest::TypeAtFocus("42");
+    apptest::RunQueuedEvents();
+    QCOMPARE(s.focus(), field);
+    Press(f, widgets::DBNavigator::Post);
+    QCOMPARE(inst.scalar("select " + column.toStdString() + " from COMPONEN where CODIGO = '000001'"),
+             std::string("42"));
+    QCOMPARE(inst.scalar("select COMPONENTE from COMPONEN where CODIGO = '000001'"), std::string("Arnica montana"));
+}
+
+// Leaving the description of a component without a DCB code fills the code
+// from the standard description; the click that left it put the focus in a
+// potency grid, and the potency typed next goes there.
+void FieldEntryTest::lotTypedAfterTheStandardCodeFill() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    inst.execute("insert into DCB (DCB, DESCRICAO) values ('00921', 'Arnica montana')");
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    Click(f.DBEdit1);
+    QTest::mouseClick(f.DBGridHDH->viewport(), Qt::LeftButton);
+    apptest::RunQueuedEvents();
+    QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string("00921"));
+    QCOMPARE(Name(s.focus()), QStringLiteral("DBGridHDH"));
+    apptest::KeyAtFocus(Qt::Key_Insert);
+    apptest::TypeAtFocus("77");
+    apptest::RunQueuedEvents();
+    Click(f.DBEdit4);  // leaving the grid stores the lot
+    QTRY_COMPARE(inst.scalar("select count(*) from HDH where CODIGO = '000001' and DINAMIZACAO = '77'"),
+                 std::string("1"));
+    QCOMPARE(inst.scalar("select COMPONENTE from COMPONEN where CODIGO = '000001'"), std::string("Arnica montana"));
+}
+
+// "&Fechar" is Escape's button on the record panel, but not under a lot
+// being typed: Escape drops the lot and the program goes on.
+void FieldEntryTest::escapeOnALotBeingTypedCancelsIt() {
+    Installation inst(Settings(""));
+    FillRegistry(inst);
+    Identified s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    QTest::mouseClick(f.DBGridHCH->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(Name(s.focus()), QStringLiteral("DBGridHCH"));
+    apptest::KeyAtFocus(Qt::Key_Insert);
+    apptest::TypeAtFocus("12");
+    apptest::KeyAtFocus(Qt::Key_Escape);
+    apptest::RunQueuedEvents();
+    QVERIFY(f.isVisible());
+    QCOMPARE(s.program.dm->CDS_HCH.state(), data::DataSetState::Browse);
+    QCOMPARE(s.program.dm->CDS_HCH.recordCount(), 0);
+    Click(f.DBEdit4);
+    QCOMPARE(inst.scalar("select count(*) from HCH"), std::string("0"));
+    // With nothing being typed, Escape presses "&Fechar" as before.
+    QTest::mouseClick(f.DBGridHCH->viewport(), Qt::LeftButton);
+    apptest::KeyAtFocus(Qt::Key_Escape);
+    QTRY_VERIFY(!f.isVisible());
+}
+
+// Tab goes through every enabled control of the record panel in the order
+// they are seen, the four potency grids included, and around again.
+void FieldEntryTest::tabWalksTheRecordPanel() {
+    Installation inst(Settings("Do Componente em dias"));
+    FillRegistry(inst);
+    Identified s(inst);
+    const QStringList browse{"DBEdit3",  "DBEditFornecedor", "DBECValidade", "DBEditValidadeProdManip",
+                             "DBCBCateg", "DBEdit4",         "DBGridHDH",    "DBGridHCH",
+                             "DBGridHLM", "DBGridHFC",       "DBEdit1"};
+    QStringList visited;
+    for (int i = 0; i < browse.size(); ++i) {
+        QWidget* at = s.focus();
+        // A grid walks its columns first.
+        if (auto* grid = qobject_cast<widgets::DBGrid*>(at)) grid->setSelectedIndex(grid->columnCount() - 1);
+        apptest::KeyAtFocus(Qt::Key_Tab);
+        apptest::RunQueuedEvents();
+        visited << Name(s.focus());
+    }
+    QCOMPARE(visited, browse);
+    QVERIFY(s.messages.shown.empty());
 }
 
 QTEST_MAIN(FieldEntryTest)

@@ -25,6 +25,23 @@ inline void RunQueuedEvents() {
     QTRY_VERIFY(ran);
 }
 
+// Types text the way a keyboard does: each key goes to whichever control
+// has the focus when it is pressed, not to a control the test picks.
+inline void TypeAtFocus(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, "no control has the focus");
+        QTest::keyClicks(focus, QString(c));
+    }
+}
+
+// A key pressed on the keyboard: it goes to the control with the focus.
+inline void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus, "no control has the focus");
+    QTest::keyClick(focus, key, modifiers);
+}
+
 // Stores the user IdentifiedProgram logs in with: MARIA, password "1", at
 // workstation "01". `db` is anything with execute(sql, params): the
 // installation, or an attachment to a server database.

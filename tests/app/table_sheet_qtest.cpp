@@ -399,8 +399,10 @@ void TableAndSheetTest::aRefusedPostClosesTheSheetWithoutAMessageOfItsOwn() {
     QVERIFY(s.openSheet());
     QTest::keyClicks(f.DBFichaTec, "sem nome");
     s.click(f.BotFecharFT);
+    // Leaving the empty description for the button asked for it first.
     QCOMPARE(s.messages.texts(),
-             std::vector<std::string>{platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+             (std::vector<std::string>{platform::Latin1("Favor digitar a Descrição do Produto."),
+                                       platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")}));
     QVERIFY(!f.PainelFichaTecnica->isVisible());
     QVERIFY(s.commandButtonsEnabled(true));
     // As the refused post left it: the new row cancelled, nothing stored.

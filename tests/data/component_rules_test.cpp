@@ -26,6 +26,8 @@ struct FakeView : data::RegistryView {
     void SetEditFieldState() override { calls.push_back("Edit"); }
     bool RecordPanelVisible() const override { return panelVisible; }
     bool DescriptionEnabledAndVisible() const override { return panelVisible; }
+    bool askedHere = true;
+    bool ChangeAskedForHere() const override { return askedHere; }
     void FocusDescription() override { calls.push_back("Focus"); }
     void SetDescriptionReadOnly(bool readOnly) override { descriptionReadOnly = readOnly; }
 };
@@ -121,6 +123,39 @@ TEST_F(ComponentRules, NewComponentDefaultsAndControlStates) {
     c.cancel();
     c.insert();
     EXPECT_EQ(c.fieldByName("CODIGO").asString(), "000001");
+}
+
+// Only an insert or edit asked for with the navigator (or in the description
+// itself) takes the focus to the description; one started by typing into
+// another control leaves the focus there, though the description is made
+// writable all the same.
+TEST_F(ComponentRules, DescriptionTakesTheFocusOnlyForAChangeAskedForThere) {
+    component("000001", "Arnica montana");
+    const struct {
+        const char* name;
+        bool askedHere;
+        bool insert;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"edit asked with the navigator", true, false, {"Disable", "Edit", "Focus"}},
+        {"edit started by typing elsewhere", false, false, {"Disable", "Edit"}},
+        {"insert asked with the navigator", true, true, {"Disable", "Edit", "Focus", "Edit", "Focus"}},
+        {"insert started by typing elsewhere", false, true, {"Disable", "Edit", "Edit"}},
+    };
+    data::RecordSet& c = dm.Componentes;
+    c.open();
+    for (const auto& one : cases) {
+        view.calls.clear();
+        view.askedHere = one.askedHere;
+        view.descriptionReadOnly = true;
+        if (one.insert)
+            c.insert();
+        else
+            c.edit();
+        EXPECT_EQ(view.calls, one.calls) << one.name;
+        EXPECT_FALSE(view.descriptionReadOnly) << one.name;
+        c.cancel();
+    }
 }
 
 TEST_F(ComponentRules, BlankDescriptionIsRefusedOnPostAndOnMovingAway) {

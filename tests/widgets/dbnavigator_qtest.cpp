@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("next pressed on the last row")
             << kAllLots << Steps([](data::RecordSet& rs) { rs.open(); rs.last(); }) << int(DBNavigator::Next)
             << "FP..IDE..R";
+        // On the last record there is nowhere further to go.
+        QTest::newRow("last pressed") << kAllLots << Steps([](data::RecordSet& rs) { rs.open(); })
+                                      << int(DBNavigator::Last) << "FP..IDE..R";
         QTest::newRow("prior pressed on the first row")
             << kAllLots << Steps([](data::RecordSet& rs) { rs.open(); rs.next(); rs.first(); })
             << int(DBNavigator::Prior) << "..NLIDE..R";
