@@ -108,6 +108,9 @@ void TFormCadCaps::DBEditFornecedorExit() {
     if (DBGridPesqFornec->dataSource() != &dm()->DS_Forneced) DBGridPesqFornec->setDataSource(&dm()->DS_Forneced);
     if (!suppliers.active()) suppliers.open();
     if (suppliers.locate("NOME", typed)) {
+        // Enter goes on to the cost; a click or Tab has put the focus where
+        // the user wants it.
+        if (!movingWithEnter_) return;
         if (QWidget* next = AfterSupplier(*this)) RedirectFocus(next);
         return;
     }

@@ -1,6 +1,7 @@
 #include "data/dcb_lookup.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/stored_selects.h"
 #include "data/tdm.h"
@@ -36,11 +37,44 @@ bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb) {
     return matches;
 }
 
-int CompareAsServerSorts(std::string_view a, std::string_view b) {
+namespace {
+
+// A single-byte (Windows-1252) character as the user reads it in a list:
+// without letter case and without accents.
+unsigned char PlainLetter(unsigned char c) {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<unsigned char>(i);
+        for (int i = 'A'; i <= 'Z'; ++i) t[static_cast<size_t>(i)] = static_cast<unsigned char>(i - 'A' + 'a');
+        // The accented letters of the code page, capital and small.
+        const struct {
+            const char* letters;
+            char plain;
+        } groups[] = {{"\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5", 'a'},
+                      {"\xC7\xE7", 'c'},
+                      {"\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB", 'e'},
+                      {"\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", 'i'},
+                      {"\xD1\xF1", 'n'},
+                      {"\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8", 'o'},
+                      {"\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", 'u'},
+                      {"\xDD\xFD\xFF\x9F", 'y'},
+                      {"\x8A\x9A", 's'},
+                      {"\x8E\x9E", 'z'}};
+        for (const auto& group : groups)
+            for (const char* c = group.letters; *c; ++c)
+                t[static_cast<unsigned char>(*c)] = static_cast<unsigned char>(group.plain);
+        return t;
+    }();
+    return table[c];
+}
+
+}  // namespace
+
+int CompareAsUserReads(std::string_view a, std::string_view b) {
     const size_t length = std::max(a.size(), b.size());
     for (size_t i = 0; i < length; ++i) {
-        const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-        const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        const unsigned char x = PlainLetter(static_cast<unsigned char>(i < a.size() ? a[i] : ' '));
+        const unsigned char y = PlainLetter(static_cast<unsigned char>(i < b.size() ? b[i] : ' '));
         if (x != y) return x < y ? -1 : 1;
     }
     return 0;
@@ -54,16 +88,21 @@ void PositionOnNearest(RecordSet& rs, std::string_view fieldName, std::string_vi
         return;
     }
     const size_t field = rs.fieldByName(fieldName).index();
-    // Lower bound over record numbers 1..rows.
-    int lo = 1, hi = rows + 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (CompareAsServerSorts(rs.displayTextAt(mid, field), text) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    // The rows are in the server's order, where capitals and accented
+    // letters sort apart, so the order the user reads is not the list's
+    // order: one pass finds the smallest row not less than the text, the
+    // first of equal ones. Tens of thousands of rows take a few milliseconds.
+    int best = 0;
+    std::string bestText;
+    for (int recNo = 1; recNo <= rows; ++recNo) {
+        std::string candidate = rs.displayTextAt(recNo, field);
+        if (CompareAsUserReads(candidate, text) < 0) continue;
+        if (best == 0 || CompareAsUserReads(candidate, bestText) < 0) {
+            best = recNo;
+            bestText = std::move(candidate);
+        }
     }
-    rs.moveTo(std::min(lo, rows));
+    rs.moveTo(best == 0 ? rows : best);
 }
 
 }  // namespace data

@@ -17,16 +17,16 @@ namespace data {
 // list. Database errors travel on. Returns whether the code was filled.
 bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb);
 
-// How the server orders DESCRICAO (character set NONE): the single-byte
-// codes compared unsigned, the shorter text taken as padded with blanks.
-// Negative, zero or positive like strcmp.
-int CompareAsServerSorts(std::string_view a, std::string_view b);
+// How a user compares two names in a list: letter case and accents
+// ignored (single-byte Windows-1252 text), the shorter text taken as padded
+// with blanks. Negative, zero or positive like strcmp.
+int CompareAsUserReads(std::string_view a, std::string_view b);
 
-// Positions `rs` (rows in server order of the field) on the first row whose
-// field is not less than `text`, or on the last row when none is; an empty
-// text positions on the first row. A binary search over the cached rows:
-// the standard descriptions of a real pharmacy run to tens of thousands and
-// the search runs on every keystroke.
+// Positions `rs` on the nearest row to `text` as the user reads the list:
+// the row whose field is the smallest not less than `text` by
+// CompareAsUserReads (the first of equal ones in the list's order), or the
+// last row when none is; an empty text positions on the first row. The rows
+// keep their own order; only where the list lands changes.
 void PositionOnNearest(RecordSet& rs, std::string_view fieldName, std::string_view text);
 
 }  // namespace data

@@ -56,6 +56,13 @@ QPushButton* PageButton(QWidget* parent, const char* name, bool left) {
     return button;
 }
 
+// The window manager's frame around the window, as far as it is known.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 }  // namespace
 
 int HalfToEven(int width) {
@@ -159,15 +166,16 @@ void TForm2::enablePageButtons() {
 }
 
 void TForm2::FormActivate() {
+    // The file holds the outer edges and sizes. The window manager may not
+    // have framed the window yet, so the frame is taken as it is known now
+    // and the same frame is added back at close: a window opened and closed
+    // where it was stays there, however late its frame arrives.
+    frame_ = FrameMargins(*this);
     // A geometry value that is not a number, or a file that cannot be read
     // or created, stops here: the window stays as shown, with no page.
     const config::TutorialGeometry geometry = config::ReadOrCreateTutorialGeometry();
-    // Outer edges and sizes, in the order top, left, height, width.
-    const QSize frame = frameGeometry().size() - size();
-    move(frameGeometry().left(), geometry.top);
-    move(geometry.left, frameGeometry().top());
-    resize(width(), geometry.height - frame.height());
-    resize(geometry.width - frame.width(), height());
+    setGeometry(QRect(geometry.left + frame_.left(), geometry.top + frame_.top(),
+                      geometry.width - frame_.left() - frame_.right(), geometry.height - frame_.top() - frame_.bottom()));
 
     subject_ = HelpSubject().substr(0, kSubjectLength);
     bindControls();
@@ -261,7 +269,7 @@ void TForm2::FormClose() {
         // Nothing may be in editing; a page the server did not take is
         // sent once more, or told, before the pages are closed.
     }
-    const QRect outer = frameGeometry();
+    const QRect outer = geometry().marginsAdded(frame_);
     if (const int error = config::WriteTutorialGeometry({outer.top(), outer.left(), outer.height(), outer.width()}))
         platform::ShowMessage(config::GeometryNotWrittenMessage(error));
     const std::string pagesOfSubject = "do assunto \"" + subject_ + platform::Latin1("\" do Manual, páginas");

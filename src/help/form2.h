@@ -4,6 +4,7 @@
 // the end and delete the page shown, each change stored at once, and keeps
 // its place and size in the geometry file between uses. One hidden instance
 // exists from start-up and is never shown; every "Ajuda" creates a new one.
+#include <QMargins>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -71,6 +72,9 @@ private:
 
     data::TDM* dm_;
     std::string subject_;
+    // The frame the geometry file's outer edges were taken with at
+    // activation; the same is added back when the geometry is stored.
+    QMargins frame_;
     bool activated_ = false;
     bool closed_ = false;
 };

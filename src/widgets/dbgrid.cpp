@@ -528,6 +528,10 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key == forwarded_) return EditorKey::Pass;  // the key that opened the editor
 
+    if (IsPlainEscape(*key)) {
+        escapeKey();
+        return EditorKey::Consume;
+    }
     if (WindowTakesKey(this, *key, keyPressHook_)) return EditorKey::Consume;
 
     const Qt::KeyboardModifiers mods = Mods(key);
@@ -657,9 +661,12 @@ void DBGrid::deleteKey() {
 }
 
 void DBGrid::escapeKey() {
-    // Text typed in the cell is dropped first; a second Escape (or one with
-    // nothing typed) cancels the pending change of the row.
-    if (editor_ && editorDirty_) {
+    // Text typed in the cell of a stored row is dropped first; a second
+    // Escape (or one with nothing typed) cancels the pending change of the
+    // row. A new row goes at once, typed cell and all: nothing of it is
+    // stored yet, and the user is leaving it.
+    const bool newRow = link_.active() && dataSet()->state() == data::DataSetState::Insert;
+    if (editor_ && editorDirty_ && !newRow) {
         closeCellEditor(false);
         setFocus();
         return;
@@ -680,21 +687,16 @@ void DBGrid::tabKey(bool backward) {
         closeCellEditor(false);
         setFocus();
     }
-    if (columnCount() == 0) return;
     const int next = selectedIndex_ + (backward ? -1 : 1);
     if (next >= 0 && next < columnCount()) {
         setSelectedIndex(next);
         return;
     }
-    if (!hasRows()) return;
-    const int rowBefore = currentRow();
-    const bool wasInsert = dataSet()->state() == data::DataSetState::Insert;
-    if (backward)
-        upKey();
-    else
-        downKey();
-    if (currentRow() != rowBefore || wasInsert != (dataSet()->state() == data::DataSetState::Insert))
-        setSelectedIndex(backward ? columnCount() - 1 : 0);
+    // Past the last column (before the first one going back) the keyboard
+    // goes on to the next control of the window, as Tab does everywhere
+    // else: a window is walked through with Tab, grids included. The rows
+    // are walked with the arrows.
+    QWidget::focusNextPrevChild(!backward);
 }
 
 bool DBGrid::gridKey(QKeyEvent* key) {
@@ -754,6 +756,13 @@ bool DBGrid::gridKey(QKeyEvent* key) {
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {
+    // A row being typed is the grid's own business: Escape cancels it, as
+    // in any data grid, rather than pressing the window's cancel button.
+    if (IsPlainEscape(*event) && link_.editing()) {
+        escapeKey();
+        event->accept();
+        return;
+    }
     if (WindowTakesKey(this, *event, keyPressHook_) || gridKey(event)) {
         event->accept();
         return;

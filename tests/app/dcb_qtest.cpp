@@ -154,25 +154,32 @@ void DcbTest::nothingHappensWithoutAComponent() {
 void DcbTest::openingPositionsOnTheNearestDescription_data() {
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("nearest");
-    QTest::newRow("equal") << "Belladonna" << "Belladonna";
-    QTest::newRow("between two") << "Bryonia alba" << "Calendula officinalis";
-    QTest::newRow("after every one") << "Zincum" << "Chamomilla";
-    QTest::newRow("empty") << "" << "Aconitum napellus";
+    QTest::addColumn<QString>("code");  // the component's DCB code
+    QTest::newRow("equal") << "Belladonna" << "Belladonna" << "X1";
+    QTest::newRow("between two") << "Bryonia alba" << "Calendula officinalis" << "X1";
+    // Leaving the name for the panel looks the code up; the list still ends
+    // on the nearest description.
+    QTest::newRow("between two, no code yet") << "Bryonia alba" << "Calendula officinalis" << "";
+    QTest::newRow("after every one") << "Zincum" << "Chamomilla" << "X1";
+    QTest::newRow("empty") << "" << "Aconitum napellus" << "X1";
+    QTest::newRow("empty, no code yet") << "" << "Aconitum napellus" << "";
 }
 
 void DcbTest::openingPositionsOnTheNearestDescription() {
     QFETCH(QString, description);
     QFETCH(QString, nearest);
+    QFETCH(QString, code);
     Installation inst(Settings());
     FillRegistry(inst, false);
     FillStandards(inst);
-    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, DCB) values ('000001', ?, 'HOM', 'X1')",
-                 {widgets::ToLatin1(description)});
+    inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, DCB) values ('000001', ?, 'HOM', ?)",
+                 {widgets::ToLatin1(description), widgets::ToLatin1(code)});
     Identified s(inst);
     QCOMPARE(s.f().Label2->toolTip(), QString::fromUtf8("Consultar Descrição Padrao e Código DCB"));
     for (int opening = 1; opening <= 2; ++opening) {
         // The second time the box already holds the name.
         OpenLookup(s);
+        apptest::RunQueuedEvents();
         QCOMPARE(s.f().PainelDCB->geometry(), QRect(12, 68, 760, 471));
         QCOMPARE(s.f().EditDescr->text(), description);
         QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
@@ -282,6 +289,9 @@ void DcbTest::goingBackLeavesTheRecordUntouched() {
     Installation inst(Settings());
     FillRegistry(inst);
     FillStandards(inst);
+    // No standard description equals the name: leaving it for the panel
+    // fills nothing by itself.
+    inst.execute("update COMPONEN set COMPONENTE = 'Arnica' where CODIGO = '000001'");
     Identified s(inst);
     OpenLookup(s);
     QTest::keyClick(s.f().EditDescr, Qt::Key_Return);

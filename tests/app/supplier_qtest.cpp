@@ -158,14 +158,22 @@ void SupplierTest::emptyOrExactSupplierIsAccepted() {
     QVERIFY(!s.listShown());
     s.post();
     QTRY_COMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), widgets::ToLatin1(typed));
-    // Not editing: the cost field is disabled, so "&Fechar" takes the focus.
+    // Not editing: the cost field is disabled, so Enter gives "&Fechar" the
+    // focus; an empty field goes on to the next control that is enabled.
     QVERIFY(!s.f().DBEdit2->isEnabled());
     QTest::mouseClick(s.f().DBEditFornecedor, Qt::LeftButton);
     QTRY_VERIFY(s.f().DBEditFornecedor->hasFocus());
-    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
-    // Accepted: the focus moves on to "&Fechar"; an empty field goes on to
-    // the next control that is enabled.
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_COMPARE(Focus(), typed.isEmpty() ? static_cast<QWidget*>(s.f().DBECValidade) : s.f().BotFecharComp);
+    // Tab and a click put the focus where the user chose, accepted or not.
+    QTest::mouseClick(s.f().DBEditFornecedor, Qt::LeftButton);
+    QTRY_VERIFY(s.f().DBEditFornecedor->hasFocus());
+    QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBECValidade));
+    QTest::mouseClick(s.f().DBEditFornecedor, Qt::LeftButton);
+    QTRY_VERIFY(s.f().DBEditFornecedor->hasFocus());
+    QTest::mouseClick(s.f().DBEdit4, Qt::LeftButton);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBEdit4));
     QVERIFY(!s.listShown());
     QVERIFY(s.messages.shown.empty());
 }
@@ -177,6 +185,8 @@ void SupplierTest::otherTextOpensTheListAtTheNearestName_data() {
     QTest::newRow("beginning of a name") << "Sul" << "Sul Homeopatica Comercio Ltda";
     QTest::newRow("a trade name") << "Botica" << "Botica Central Ltda";
     QTest::newRow("after every name") << "Zeta" << "Sul Homeopatica Comercio Ltda";
+    QTest::newRow("small letters") << "botica central ltda" << "Botica Central Ltda";
+    QTest::newRow("small letters between two") << "homeolab distribuidora ltda" << "Sul Homeopatica Comercio Ltda";
 }
 
 void SupplierTest::otherTextOpensTheListAtTheNearestName() {
@@ -215,8 +225,7 @@ void SupplierTest::confirmingTakesTheTradeName() {
     s.typeSupplier("dinamica");
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_VERIFY(s.listShown());
-    // The nearest name is the last one; one up is "Dinamica Homeopatia Ltda".
-    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Up);
+    // Typed in small letters, it lands on the name a reader expects.
     QCOMPARE(s.currentName(), std::string("Dinamica Homeopatia Ltda"));
     if (how == "Enter")
         QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Return);

@@ -109,53 +109,55 @@ TEST_F(StandardDescriptions, FillPostsANewComponentBeingInserted) {
     EXPECT_EQ(text("select DCB from COMPONEN where COMPONENTE = 'Arnica montana'"), "00921");
 }
 
-TEST(ServerOrder, ComparesBytesWithTheShorterPaddedWithBlanks) {
+TEST(UserOrder, IgnoresCaseAndAccentsWithTheShorterPaddedWithBlanks) {
     const struct {
         std::string a, b;
         int order;
     } cases[] = {
-        {"a", "a", 0},          {"a", "a  ", 0},         {"a", "b", -1},         {"B", "a", -1},
-        {"a", "a\t", 1},        {"ab", "a", 1},          {"", " ", 0},           {"", "\t", 1},
-        {"z", Latin1("Á"), -1}, {Latin1("á"), Latin1("Á"), 1},
+        {"a", "a", 0},           {"a", "a  ", 0},   {"a", "b", -1},  {"B", "a", 1},
+        {"a", "A", 0},           {"a", "a\t", 1},   {"ab", "a", 1},  {"", " ", 0},
+        {"z", Latin1("Á"), 1},   {Latin1("á"), Latin1("Á"), 0},      {Latin1("Ção"), "cao", 0},
+        {"gli", "Glicerina", -1}, {"homeolab distribuidora ltda", "Homeolab Distribuidora Ltda", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);
-        EXPECT_EQ(data::CompareAsServerSorts(c.a, c.b), c.order);
-        EXPECT_EQ(data::CompareAsServerSorts(c.b, c.a), -c.order);
+        EXPECT_EQ(data::CompareAsUserReads(c.a, c.b), c.order);
+        EXPECT_EQ(data::CompareAsUserReads(c.b, c.a), -c.order);
     }
 }
 
-TEST_F(StandardDescriptions, NearestMatchIsTheRowTheServerFindsFirst) {
+// The list keeps the server's order, where capitals, small letters and
+// accented letters sort apart; typing lands on the row a reader of the list
+// expects, letter case and accents ignored.
+TEST_F(StandardDescriptions, NearestMatchIsTheRowAUserExpects) {
     const std::vector<std::string> descriptions = {
-        "Arnica montana", "Arnica montana ", "arnica", "Arnica", "Arnica\tx", "Belladonna", "Bryonia alba",
-        Latin1("Ácido ascórbico"), Latin1("acido"), "Zinco", "zz", "Arnica montana 2", "Belladonna", "1 - Numero"};
+        "Acido ascorbico", Latin1("Álcool etílico"), "Arnica", "Glicerina", "Glicose", "Sul Homeopatica",
+        "Zinco quelato", "arnica", "1 - Numero"};
     int n = 0;
     for (const std::string& d : descriptions) standard("C" + std::to_string(++n), d);
     dm2.DCB.open();
-    // Every row in the server's order is not less than the one before.
-    for (int i = 2; i <= dm2.DCB.recordCount(); ++i)
-        EXPECT_LE(data::CompareAsServerSorts(dm2.DCB.displayTextAt(i - 1, 1), dm2.DCB.displayTextAt(i, 1)), 0) << i;
-    const std::vector<std::string> probes = {
-        "A", "a", "Arn", "Arnica", "Arnica ", "Arnica m", "Arnica montana", "Arnica montana 1", "Arnicb", "B",
-        "Bel", "Bell", "Belladonna", "Br", "C", "Z", "Zinco", "Zz", "zz", "zzz", " ", "0", "1", Latin1("Á"),
-        Latin1("á"), "Arnica\t", "\x01"};
-    for (const std::string& probe : probes) {
-        SCOPED_TRACE(probe);
-        data::PositionOnNearest(dm2.DCB, "DESCRICAO", probe);
-        const std::string found = dm2.DCB.fieldByName("DESCRICAO").asString();
-        const std::string server =
-            text("select first 1 DESCRICAO from DCB where DESCRICAO >= ? order by DESCRICAO", {probe});
-        if (server == "(none)") {
-            // None is not less: the last row.
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string expected;  // empty: the last row of the list
+    } cases[] = {
+        {"small letters", "gli", "Glicerina"},
+        {"capitals", "GLICO", "Glicose"},
+        {"equal ones: the first in the list", "ARNICA", "Arnica"},
+        {"accent on the row", "alc", Latin1("Álcool etílico")},
+        {"accent typed", Latin1("ÁCI"), "Acido ascorbico"},
+        {"between two rows", "homeolab distribuidora ltda", "Sul Homeopatica"},
+        {"digits first", "0", "1 - Numero"},
+        {"past every row", "zz", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm2.DCB.first();
+        data::PositionOnNearest(dm2.DCB, "DESCRICAO", c.typed);
+        if (c.expected.empty())
             EXPECT_EQ(dm2.DCB.recNo(), dm2.DCB.recordCount());
-            continue;
-        }
-        // The description the server finds first (equal ones being alike),
-        // and the first row of the equal ones.
-        EXPECT_EQ(data::CompareAsServerSorts(found, server), 0) << found << " / " << server;
-        if (dm2.DCB.recNo() > 1) {
-            EXPECT_LT(data::CompareAsServerSorts(dm2.DCB.displayTextAt(dm2.DCB.recNo() - 1, 1), probe), 0);
-        }
+        else
+            EXPECT_EQ(dm2.DCB.fieldByName("DESCRICAO").asString(), c.expected);
     }
     // An empty text positions on the first row.
     dm2.DCB.last();

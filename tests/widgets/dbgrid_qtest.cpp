@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "widget_fixture.h"
+#include "widgets/cancelbuttons.h"
 #include "widgets/dbgrid.h"
 
 using data::DataSetState;
@@ -107,8 +109,6 @@ private slots:
         QTest::newRow("ctrl+end ctrl+home") << QList<int>{-Qt::Key_End, -Qt::Key_Home} << 1;
         QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 3;
         QTest::newRow("right and left stay on the row") << QList<int>{Qt::Key_Right, Qt::Key_Left} << 1;
-        QTest::newRow("tab past the last column")
-            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << 2;
         QTest::newRow("tab along the columns") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << 1;
     }
     void gridMovesAreMovesOfTheRecordSet() {
@@ -478,6 +478,47 @@ private slots:
         QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
         QCOMPARE(f.lots.text("NAME"), std::string("first"));
         QCOMPARE(f.shown(0, kNameColumn), QStringLiteral("first"));
+    }
+
+    // The window's cancel button ("&Fechar") must not end the program under a
+    // row being typed: Escape there belongs to the grid.
+    void escapeOnARowBeingTypedCancelsItNotTheWindow() {
+        Fixture f(*db_);
+        auto* close = new QPushButton(QStringLiteral("Close"), &f.window);
+        widgets::SetCancel(close, true);
+        new widgets::CancelButtons(&f.window);
+        QSignalSpy closed(close, &QPushButton::clicked);
+        QVERIFY(f.show());
+        f.lots.rs.last();
+        f.key(Qt::Key_Down);  // a new row
+        f.type("77");          // typed into its cell
+        f.key(Qt::Key_Escape);  // the new row goes at once
+        QVERIFY(!f.grid->cellEditor());
+        QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
+        QCOMPARE(f.gridRows(), 3);
+        QCOMPARE(closed.count(), 0);
+        // Nothing being typed: Escape is the window's again.
+        f.key(Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void tabWalksTheColumnsThenLeavesTheGrid() {
+        Fixture f(*db_);
+        QVERIFY(f.show());
+        for (int column = 1; column < 4; ++column) {
+            f.key(Qt::Key_Tab);
+            QCOMPARE(f.grid->selectedIndex(), column);
+        }
+        f.key(Qt::Key_Tab);
+        QTRY_VERIFY(f.other->hasFocus());
+        QCOMPARE(f.lots.rs.recNo(), 1);
+        QCOMPARE(f.lots.rs.state(), DataSetState::Browse);
+        // Back again: Shift+Tab from the first column leaves backwards.
+        f.grid->setFocus();
+        QTRY_VERIFY(f.grid->hasFocus());
+        f.grid->setSelectedIndex(0);
+        QTest::keyClick(f.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(!f.grid->hasFocus());
     }
 
     void aFailedMoveIsReportedAndTheRowStays() {
