@@ -38,8 +38,8 @@ void Installation::execute(const std::string& sql, const std::vector<fb::Value>&
     att.detach();
 }
 
-std::string Installation::scalar(const std::string& sql, const std::vector<fb::Value>& params) {
-    fb::Attachment att = fb::Attachment::attach(SystemLibrary(), mainDatabase_);
+std::string Scalar(const std::string& database, const std::string& sql, const std::vector<fb::Value>& params) {
+    fb::Attachment att = fb::Attachment::attach(SystemLibrary(), database);
     std::string result;
     {
         fb::Transaction tx(att);
@@ -60,6 +60,10 @@ std::string Installation::scalar(const std::string& sql, const std::vector<fb::V
     }
     att.detach();
     return result;
+}
+
+std::string Installation::scalar(const std::string& sql, const std::vector<fb::Value>& params) {
+    return Scalar(mainDatabase_, sql, params);
 }
 
 int Installation::count(const std::string& sql, const std::vector<fb::Value>& params) {

@@ -14,6 +14,10 @@ namespace testsupport {
 // One line of MIRANTEX.INI: the 48-character label, a blank, the value, CR LF.
 std::string IniLine(const std::string& label, const std::string& value);
 
+// The first column of the first row of a select on a database file, as text
+// ("" for null / no row); a text blob is read whole.
+std::string Scalar(const std::string& database, const std::string& sql, const std::vector<fb::Value>& params = {});
+
 class Installation {
 public:
     // settings: MIRANTEX.INI's content (Latin-1); scripts: db/ files run on
