@@ -26,14 +26,22 @@ std::string LotSelect(const char* table) {
 
 std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
 
-std::string NotStoredComponents(RecordSet& rs) { return NotStoredMessage(rs, "do componente", "COMPONENTE"); }
+std::string NotStoredComponents(RecordSet& rs, bool refusedOnly = false) {
+    return NotStoredMessage(rs, "do componente", "COMPONENTE", refusedOnly);
+}
 
-// What the server said about the changes of the last apply, for a message.
-std::string Reasons(RecordSet& rs, const std::string& raised) {
-    std::string reasons = raised;
-    if (reasons.empty())
-        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
-    return reasons.empty() ? std::string() : "\r\rErro: " + reasons;
+// "Não foi possível gravar ... dos lotes da escala CH: potência 6 (lote "L1"), ..."
+std::string NotStoredLots(RecordSet& lot, const char* scaleTitle, bool refusedOnly = false) {
+    const std::vector<std::string> potencies = lot.pendingValues("DINAMIZACAO", refusedOnly);
+    const std::vector<std::string> lots = lot.pendingValues("LOTE", refusedOnly);
+    std::string which;
+    for (size_t i = 0; i < potencies.size(); ++i) {
+        which += (which.empty() ? "" : ", ") + platform::Latin1("potência ") +
+                 (potencies[i].empty() ? "em branco" : potencies[i]);
+        if (i < lots.size() && !lots[i].empty()) which += " (lote \"" + lots[i] + "\")";
+    }
+    return platform::Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala ") + scaleTitle +
+           ": " + which;
 }
 
 }  // namespace
@@ -58,6 +66,28 @@ std::string TDM::FreeComponentCode() {
     int64_t number = NextComponentCode() + 1;
     while (inUse(SixDigitCode(number))) ++number;
     return SixDigitCode(number);
+}
+
+void TDM::RefuseWithoutOwner(RecordSet& rs, const std::string& what) {
+    const std::string code = rs.fieldByName("CODIGO").asString();
+    bool stored = true;
+    try {
+        SQLQuery1.close();
+        SQLQuery1.setCommandText("select first 1 CODIGO from COMPONEN where CODIGO = ?");
+        SQLQuery1.sqlPart().params = {code};
+        SQLQuery1.open();
+        stored = SQLQuery1.recordCount() > 0;
+        SQLQuery1.close();
+        SQLQuery1.sqlPart().params.clear();
+    } catch (const ServerUnreachable&) {
+        SQLQuery1.sqlPart().params.clear();
+        return;
+    }
+    if (stored) return;
+    platform::ShowMessage(platform::Latin1("O componente de código \"") + code +
+                          platform::Latin1("\" foi excluído em outra estação: ") + what +
+                          platform::Latin1(" não foi gravado."));
+    rs.cancel();  // the post stops here: nothing is stored
 }
 
 int64_t TDM::NextComponentCode() {
@@ -123,16 +153,20 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
         view_->SetBrowseFieldState();
         view_->EnableCommandButtons();
     }
-    if (rs.applyUpdates(-1) > 0) {
-        // Refused by the server (a code another workstation took at the same
-        // moment, a row it holds): the change stays pending, and the user
-        // hears which component and why instead of the refresh's refusal.
-        std::string reasons;
-        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
+    // A new component whose code another workstation stored meanwhile gets
+    // the next free code: the user typed the name, not the code.
+    if (rs.applyUpdates(-1) > 0 && rs.renewTakenKeys("CODIGO", [this] { return FreeComponentCode(); }) > 0)
+        rs.applyUpdates(-1);
+    // Refused for good (the component deleted elsewhere, a value the server
+    // cannot take): told and dropped, and the refresh below reads the row
+    // as the server has it.
+    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    if (rs.changeCount() > 0) {
+        // A row another workstation holds: the change stays pending, and the
+        // user hears which component and why instead of the refresh's refusal.
         throw platform::EDatabaseError(
             NotStoredComponents(rs) +
-            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + "\r\rErro: " +
-            reasons);
+            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + ApplyReasons(rs));
     }
     rs.refresh();
     try {
@@ -153,7 +187,11 @@ void TDM::ComponentesBeforeDelete(RecordSet& rs) {
     sqlcon1.executeDirect("delete from Sinonimo where Codigo     = ?", {rs.fieldByName("CODIGO").asString()});
 }
 
-void TDM::ComponentesAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 0); }
+void TDM::ComponentesAfterDelete(RecordSet& rs) {
+    rs.applyUpdates(0);
+    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    rs.refresh();
+}
 
 void TDM::ComponentesBeforeScroll(RecordSet&) {
     // The lots are stored before the registry moves on. While the server is
@@ -214,7 +252,7 @@ void TDM::ComponentesBeforeClose(RecordSet& rs) {
     }
     if (rs.changeCount() > 0)
         platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas.") +
-                              Reasons(rs, raised));
+                              ApplyReasons(rs, raised));
 }
 
 void TDM::PotencyLotAfterInsert(RecordSet& lot) {
@@ -226,9 +264,22 @@ void TDM::PotencyLotAfterInsert(RecordSet& lot) {
     lot.fieldByName("FORNECEDOR").setAsString(component.fieldByName("FORNECEDOR").asString());
 }
 
-void TDM::PotencyLotAfterPost(RecordSet& lot) { ApplyAndRefresh(lot, 0); }
+// A lot the server refuses for good (a potency already stored, a value it
+// cannot take) is told as soon as it is sent, with its scale, potency and
+// lot, and dropped; one it could not be sent stays pending.
+void TDM::PotencyLotAfterPost(RecordSet& lot) {
+    lot.applyUpdates(0);
+    TellRefusedAndDrop(lot, NotStoredLots(lot, ScaleTitleOf(lot), true));
+    lot.refresh();
+}
 
-void TDM::PotencyLotAfterDelete(RecordSet& lot) { ApplyAndRefresh(lot, 0); }
+void TDM::PotencyLotAfterDelete(RecordSet& lot) { PotencyLotAfterPost(lot); }
+
+const char* TDM::ScaleTitleOf(const RecordSet& lot) const {
+    for (const PotencyScale& scale : kPotencyScales)
+        if (&(this->*scale.lots) == &lot) return scale.title;
+    return "";
+}
 
 void TDM::PotencyLotAfterScroll(RecordSet& lot) {
     if (!lot.fieldByName("DINAMIZACAO").asString().empty()) lot.setIndexFieldNames("DINAMIZACAO");
@@ -243,19 +294,8 @@ void TDM::PotencyLotBeforeClose(RecordSet& lot) {
         raised = e.what();
     }
     if (lot.changeCount() == 0) return;
-    const char* title = "";
-    for (const PotencyScale& scale : kPotencyScales)
-        if (&(this->*scale.lots) == &lot) title = scale.title;
-    const std::vector<std::string> potencies = lot.pendingValues("DINAMIZACAO");
-    const std::vector<std::string> lots = lot.pendingValues("LOTE");
-    std::string which;
-    for (size_t i = 0; i < potencies.size(); ++i) {
-        which += (which.empty() ? "" : ", ") + platform::Latin1("potência ") +
-                 (potencies[i].empty() ? "em branco" : potencies[i]);
-        if (i < lots.size() && !lots[i].empty()) which += " (lote \"" + lots[i] + "\")";
-    }
-    platform::ShowMessage(platform::Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala ") +
-                          title + ": " + which + platform::Latin1(". Elas foram descartadas.") + Reasons(lot, raised));
+    platform::ShowMessage(NotStoredLots(lot, ScaleTitleOf(lot)) + platform::Latin1(". Elas foram descartadas.") +
+                          ApplyReasons(lot, raised));
 }
 
 void TDM::PurgeEmptyPotencyRows() {

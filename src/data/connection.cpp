@@ -81,7 +81,20 @@ void Connection::open() {
     attach.role = params_.roleName;
     attach.dialect = params_.sqlDialect;
     attach.connectTimeoutSeconds = static_cast<int>(bounds_.attach.count());
-    attachment_ = fb::Attachment::attach(library, FirebirdDatabaseFor(params_.database), attach);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        attachment_ = fb::Attachment::attach(library, FirebirdDatabaseFor(params_.database), attach);
+    } catch (const fb::Error& error) {
+        // A server that takes the connection and then never answers ends
+        // with the client's connect timeout, whose own text ("connection
+        // rejected by remote interface") would send the user looking for a
+        // refusal that never happened.
+        if (bounds_.attach.count() > 0 && std::chrono::steady_clock::now() - started >= bounds_.attach)
+            throw ServerUnreachable(ServerUnreachableMessage(
+                host(), platform::Latin1("o servidor não respondeu em ") + std::to_string(bounds_.attach.count()) +
+                            " segundos.\r" + error.what()));
+        throw;
+    }
 }
 
 void Connection::close() {
@@ -120,8 +133,12 @@ void Connection::use(const std::function<void(fb::Attachment&)>& work) {
         }
     } depth(*this);
     bool aborted = false;
+    struct LastUse {
+        Connection& c;
+        ~LastUse() { c.lastUse_ = std::chrono::steady_clock::now(); }
+    } lastUse{*this};
     try {
-        open();
+        openChecked();
         CallWatch watch(attachment_.callAbort(), bounds_.call);
         watch_ = &watch;
         try {
@@ -143,6 +160,19 @@ void Connection::use(const std::function<void(fb::Attachment&)>& work) {
                    " segundos.\r" + text;
         throw ServerUnreachable(ServerUnreachableMessage(host(), text));
     }
+}
+
+void Connection::openChecked() {
+    if (attachment_.attached() && std::chrono::steady_clock::now() - lastUse_ >= bounds_.idleCheck) {
+        CallWatch watch(attachment_.callAbort(), bounds_.call);
+        try {
+            attachment_.ping();
+        } catch (const fb::Error& error) {
+            if (!error.isConnectionLost() && !watch.fired()) throw;
+            attachment_.abandon();
+        }
+    }
+    open();
 }
 
 void Connection::progress() noexcept {

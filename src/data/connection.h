@@ -35,6 +35,10 @@ struct ServerBounds {
     std::chrono::milliseconds call{60'000};
     // How long a change waits for a row another workstation holds.
     int lockWaitSeconds = fb::Transaction::kDefaultLockTimeout;
+    // An attachment left idle this long is checked before it is used again:
+    // a server restarted meanwhile dropped it, and the work then runs on a
+    // new attachment instead of failing once.
+    std::chrono::milliseconds idleCheck{5'000};
 };
 
 // The server could not be reached or stopped answering. The text is the
@@ -109,6 +113,10 @@ public:
 
 private:
     std::string host() const;
+    // Attaches when not attached; an attachment idle for the idle-check
+    // bound is pinged first and, found broken, replaced by a new one. Nothing
+    // of the coming work has been sent then, so it may simply run there.
+    void openChecked();
 
     std::string name_;
     ConnectionParams params_;
@@ -118,6 +126,7 @@ private:
     int depth_ = 0;                     // use() calls under way
     CallWatch* watch_ = nullptr;  // of the outermost use()
     fb::Attachment attachment_;
+    std::chrono::steady_clock::time_point lastUse_{};
 };
 
 }  // namespace data

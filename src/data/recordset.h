@@ -199,7 +199,19 @@ public:
     // The values of one field in the rows whose changes are still pending
     // (a refused insert or edit shows its new value, a refused delete the
     // value it had), in the order the changes were made.
-    std::vector<std::string> pendingValues(std::string_view fieldName) const;
+    // refusedOnly: only the changes refused for good on the last apply.
+    std::vector<std::string> pendingValues(std::string_view fieldName, bool refusedOnly = false) const;
+    // The changes of the last applyUpdates the server refused for good: the
+    // row gone or changed elsewhere, a key another workstation stored, a
+    // check or trigger refusal. A row held by another transaction or a lost
+    // connection is no refusal for good: those may pass on a later apply.
+    int refusedChangeCount() const;
+    // Gives each refused insert whose key was taken the value `freeValue`
+    // returns for that field, to be sent again; how many were given one.
+    int renewTakenKeys(std::string_view fieldName, const std::function<std::string()>& freeValue);
+    // Drops the changes refused for good from the change log (their rows are
+    // as the server holds them after the next refresh); how many.
+    int dropRefusedChanges();
     // Completes a pending change, fails with "Must apply updates before
     // refreshing data" while changes are pending, then reads the rows again.
     // The current row stays current (found by its key fields), or, when it

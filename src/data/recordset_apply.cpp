@@ -266,9 +266,13 @@ int RecordSet::applyUpdates(int maxErrors) {
             fb::Transaction tx(attachment, d.connection->bounds().lockWaitSeconds);
             d.resolveUnsure(tx, done);
             std::vector<char> sent(d.changes.size(), 0);
+            for (PendingChange& change : d.changes) change.refusal = Refusal::None;
             for (size_t i = 0; i < d.changes.size(); ++i) {
                 if (done[i]) continue;
                 std::string error;
+                // The row gone or changed elsewhere (an update or delete that
+                // finds nothing) cannot succeed later either.
+                Refusal refusal = Refusal::Lasting;
                 try {
                     sent[i] = d.sendChange(tx, d.changes[i], error);
                 } catch (const fb::Error& e) {
@@ -278,10 +282,15 @@ int RecordSet::applyUpdates(int maxErrors) {
                     // A refusal of the server (duplicate key, lock conflict, a
                     // value it cannot take) fails this change only; Firebird
                     // undoes the failed statement and the transaction goes on.
+                    // Only a row another transaction holds may pass later.
                     error = e.what();
+                    refusal = e.isLockConflict() ? Refusal::None
+                              : e.isKeyTaken() && d.changes[i].kind == ChangeKind::Insert ? Refusal::KeyTaken
+                                                                                           : Refusal::Lasting;
                 } catch (const platform::Error& e) {
                     error = e.what();
                 }
+                if (!sent[i]) d.changes[i].refusal = refusal;
                 d.connection->progress();
                 if (sent[i]) continue;
                 ++failures;

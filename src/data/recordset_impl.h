@@ -28,6 +28,13 @@ enum class ChangeKind { Insert, Update, Delete };
 
 // One entry of the change log. Rows are referred to by the address of their
 // block, which stays put while the row moves in the cache.
+// How the server answered a change it did not take on the last apply.
+enum class Refusal {
+    None,      // taken, not sent yet, or refused for now (a row another workstation holds)
+    Lasting,   // sending it again cannot succeed: the row gone, a check or trigger refusal
+    KeyTaken,  // an insert whose key another workstation stored meanwhile
+};
+
 struct PendingChange {
     PendingChange(ChangeKind k, const std::byte* row, PackedRow firstRead)
         : kind(k), current(row), original(std::move(firstRead)) {}
@@ -40,6 +47,7 @@ struct PendingChange {
     bool unsure = false;
     ChangeKind sentKind = ChangeKind::Insert;
     PackedRow sent;  // the row as sent (Insert, Update)
+    Refusal refusal = Refusal::None;
 };
 
 // How a field is read from its select column while loading.

@@ -4,11 +4,12 @@
 
 namespace data {
 
-std::vector<std::string> RecordSet::pendingValues(std::string_view fieldName) const {
+std::vector<std::string> RecordSet::pendingValues(std::string_view fieldName, bool refusedOnly) const {
     Impl& d = *impl_;
     const size_t field = d.fieldIndex(fieldName);
     std::vector<std::string> values;
     for (const PendingChange& change : d.changes) {
+        if (refusedOnly && change.refusal == Refusal::None) continue;
         const std::byte* row = change.kind == ChangeKind::Delete ? change.original.data() : change.current;
         if (!row) continue;
         values.push_back(d.textOf(d.cell(row, field), field));

@@ -48,12 +48,14 @@ TDM::TDM()
 
     for (RecordSet* synonyms : {&Sinonimos, &SinoNome}) {
         synonyms->AfterInsert = [this](RecordSet& rs) { SinonimosAfterInsert(rs); };
+        synonyms->BeforePost = [this](RecordSet& rs) { RefuseWithoutOwner(rs, platform::Latin1("o sinônimo")); };
         synonyms->AfterPost = [this](RecordSet& rs) { SinonimosAfterPost(rs); };
         synonyms->AfterDelete = [this](RecordSet& rs) { SinonimosAfterDelete(rs); };
     }
 
     for (RecordSet* lot : PotencyLots()) {
         lot->AfterInsert = [this](RecordSet& rs) { PotencyLotAfterInsert(rs); };
+        lot->BeforePost = [this](RecordSet& rs) { RefuseWithoutOwner(rs, "o lote"); };
         lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };
         lot->AfterDelete = [this](RecordSet& rs) { PotencyLotAfterDelete(rs); };
         lot->AfterScroll = [this](RecordSet& rs) { PotencyLotAfterScroll(rs); };
@@ -98,24 +100,39 @@ void ApplyAndRefresh(RecordSet& rs, int maxErrors) {
     rs.refresh();
 }
 
-std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field) {
+std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field, bool refusedOnly) {
     std::string values;
-    for (const std::string& value : rs.pendingValues(field)) values += (values.empty() ? "\"" : ", \"") + value + "\"";
+    for (const std::string& value : rs.pendingValues(field, refusedOnly))
+        values += (values.empty() ? "\"" : ", \"") + value + "\"";
     return platform::Latin1("Não foi possível gravar no servidor as alterações ") + what + " " + values;
+}
+
+std::string ApplyReasons(RecordSet& rs, const std::string& raised) {
+    std::string reasons = raised;
+    if (reasons.empty())
+        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
+    return reasons.empty() ? std::string() : "\r\rErro: " + reasons;
+}
+
+bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored) {
+    if (rs.refusedChangeCount() == 0) return false;
+    const std::string reasons = ApplyReasons(rs);
+    rs.dropRefusedChanges();
+    platform::ShowMessage(notStored + platform::Latin1(". Elas foram descartadas.") + reasons);
+    return true;
 }
 
 void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field) {
     if (!rs.active()) return;
-    std::string reason;
+    std::string raised;
     try {
         rs.applyUpdates(-1);
-        for (const std::string& error : rs.applyErrors()) reason += (reason.empty() ? "" : "\r") + error;
     } catch (const std::exception& e) {
-        reason = e.what();
+        raised = e.what();
     }
     if (rs.changeCount() == 0) return;
     platform::ShowMessage(NotStoredMessage(rs, what, field) + platform::Latin1(". Elas foram descartadas.") +
-                          "\r\rErro: " + reason);
+                          ApplyReasons(rs, raised));
 }
 
 }  // namespace data

@@ -84,6 +84,12 @@ public:
     // every code still carried by a synonym or a potency lot (those of a
     // deleted component stay in their tables) or by another component.
     std::string FreeComponentCode();
+    // Before a lot or synonym is stored: the component it belongs to may
+    // have been deleted at another workstation since it was read. Then the
+    // user is told (`what`: "o lote", "o sinônimo") and the post is
+    // cancelled, rather than store rows under a code no component has.
+    // While the server is out of reach the change goes on to stay pending.
+    void RefuseWithoutOwner(RecordSet& rs, const std::string& what);
 
     // Component rules.
     void ComponentesBeforeInsert(RecordSet& rs);
@@ -103,6 +109,7 @@ public:
     // Potency-lot rules, the same for the four scales (CDS_HCH, CDS_HDH,
     // CDS_HLM, CDS_HFC): AfterInsert, AfterPost, AfterDelete, AfterScroll.
     void PotencyLotAfterInsert(RecordSet& lot);
+    const char* ScaleTitleOf(const RecordSet& lot) const;
     void PotencyLotAfterPost(RecordSet& lot);
     void PotencyLotAfterDelete(RecordSet& lot);
     void PotencyLotAfterScroll(RecordSet& lot);
@@ -142,7 +149,19 @@ void ApplyAndRefresh(RecordSet& rs, int maxErrors);
 // "Não foi possível gravar no servidor as alterações " + what + " " and the
 // values of `field` in the rows still pending, each in double quotes
 // (what: "do componente", "dos sinônimos", ...).
-std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field);
+// refusedOnly: the rows of the changes refused for good on the last apply.
+std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field, bool refusedOnly = false);
+
+// The server's reasons for the changes the last apply did not store, as a
+// message's last lines ("\r\rErro: ..."); `raised` instead when not empty.
+std::string ApplyReasons(RecordSet& rs, const std::string& raised = "");
+
+// After an apply: tells the changes the server refused for good (which rows,
+// its reasons: "... Elas foram descartadas.") and drops them, since sent
+// again they would be refused again and, pending, they would stop every
+// refresh. `notStored` begins the message (NotStoredMessage's text for the
+// refused rows). False when nothing was refused for good.
+bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored);
 
 // Before a record set drops what it has not stored (it is about to be
 // closed or reopened): sends it once more, since the server may answer

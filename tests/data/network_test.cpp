@@ -192,8 +192,33 @@ TEST_F(NetworkFailure, AStalledServerEndsAnAttachWithinTheConnectBound) {
     bounds.attach = 2s;
     connection.setBounds(bounds);
     const Raised attached = MustEnd(*proxy_, [&] { connection.open(); });
-    EXPECT_FALSE(attached.text.empty());
+    EXPECT_TRUE(attached.unreachable) << platform::Utf8(attached.text);
+    EXPECT_NE(attached.text.find(platform::Latin1("o servidor não respondeu em 2 segundos")), std::string::npos)
+        << platform::Utf8(attached.text);
     EXPECT_FALSE(connection.connected());
+}
+
+// A server restarted while the program was idle dropped its attachment; the
+// next operation finds that out before sending anything of its own, attaches
+// again and runs: no failed first try.
+TEST_F(NetworkFailure, TheFirstOperationAfterARestartAttachesAgainWithoutAFailure) {
+    data::ServerBounds bounds = TestBounds();
+    bounds.idleCheck = 0ms;
+    items_->connection.setBounds(bounds);
+    rs().open();
+    proxy_->cut();  // every connection closed, as a restarting server does
+    proxy_->restore();
+    db_->addItem("D", "item D");
+    const int before = proxy_->accepted();
+    const Raised refreshed = RaisedBy([&] { rs().refresh(); });
+    EXPECT_TRUE(refreshed.text.empty()) << platform::Utf8(refreshed.text);
+    EXPECT_EQ(proxy_->accepted(), before + 1) << "attached again";
+    EXPECT_EQ(rstest::Column(rs(), "CODE"), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    // Still out of reach after the check: told once, as before.
+    proxy_->cut();
+    const Raised whileCut = RaisedBy([&] { rs().refresh(); });
+    EXPECT_TRUE(whileCut.unreachable) << platform::Utf8(whileCut.text);
 }
 
 // A commit the server finished (or refused) while its answer was lost: the

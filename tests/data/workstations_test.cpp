@@ -1,7 +1,8 @@
 // Two workstations on one server database, each with the registry's data
 // module of its own: who wins when both change a component, what a refused
-// change leaves behind, a row the other one holds, and the next component
-// code computed by both at the same moment.
+// change leaves behind, a row the other one holds, the next component code
+// computed by both at the same moment, and changes to a component the other
+// one deleted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -121,6 +122,14 @@ TEST_F(TwoWorkstations, AnAllColumnsChangeToARowTheOtherChangedIsRefusedAndStays
     EXPECT_EQ(mine.changeCount(), 1);
     EXPECT_EQ(mine.pendingValues("UNIDADE"), std::vector<std::string>{"mls"});
     EXPECT_EQ(serverText("select UNIDADE from UNIDADES where UNIDADE starting with 'm'"), "mL") << "theirs stays";
+    // Refused for good: sent again it would be refused again. Dropped, the
+    // refresh reads the row as the server holds it.
+    EXPECT_EQ(mine.refusedChangeCount(), 1);
+    EXPECT_EQ(mine.dropRefusedChanges(), 1);
+    EXPECT_EQ(mine.changeCount(), 0);
+    mine.refresh();
+    EXPECT_TRUE(mine.locate("UNIDADE", "mL"));
+    EXPECT_FALSE(mine.locate("UNIDADE", "mls"));
 }
 
 TEST_F(TwoWorkstations, ARowTheOtherHoldsEndsWithinTheLockBoundWithTheRefusedChangeMessage) {
@@ -157,7 +166,7 @@ TEST_F(TwoWorkstations, ARowTheOtherHoldsEndsWithinTheLockBoundWithTheRefusedCha
     EXPECT_EQ(serverText("select UNID from COMPONEN where CODIGO = '000002'"), "ml");
 }
 
-TEST_F(TwoWorkstations, TheSameNextCodeTakenByBothIsRefusedForTheSecondAndNothingIsLost) {
+TEST_F(TwoWorkstations, TheSameNextCodeTakenByBothGivesTheSecondTheNextFreeCode) {
     first_.Componentes.open();
     second_.Componentes.open();
     first_.Componentes.insert();
@@ -168,24 +177,123 @@ TEST_F(TwoWorkstations, TheSameNextCodeTakenByBothIsRefusedForTheSecondAndNothin
     first_.Componentes.fieldByName("COMPONENTE").setAsString("Zincum");
     first_.Componentes.post();
     second_.Componentes.fieldByName("COMPONENTE").setAsString("Sulphur");
-    std::string refused;
-    try {
-        second_.Componentes.post();
-    } catch (const std::exception& e) {
-        refused = e.what();
-    }
-    EXPECT_EQ(refused.rfind(kNotStored + "\"Sulphur\"; elas continuam pendentes", 0), 0u) << refused;
-    EXPECT_NE(refused.find("PRIMARY or UNIQUE KEY"), std::string::npos) << refused;
-    EXPECT_EQ(second_.Componentes.changeCount(), 1);
-    EXPECT_EQ(second_.Componentes.fieldByName("COMPONENTE").asString(), "Sulphur");
-
-    // What was typed is still there: with a code of its own it is stored.
-    second_.Componentes.edit();
-    second_.Componentes.fieldByName("CODIGO").setAsString("000009");
     second_.Componentes.post();
+
+    // The user typed the name, not the code: stored under the next free one.
     EXPECT_EQ(second_.Componentes.changeCount(), 0);
     EXPECT_EQ(serverText("select COMPONENTE from COMPONEN where CODIGO = '" + code + "'"), "Zincum");
-    EXPECT_EQ(serverText("select COMPONENTE from COMPONEN where CODIGO = '000009'"), "Sulphur");
+    EXPECT_EQ(serverText("select CODIGO from COMPONEN where COMPONENTE = 'Sulphur'"), "000005");
+    EXPECT_EQ(second_.Componentes.fieldByName("CODIGO").asString(), "000005");
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
+}
+
+// A component one workstation shows and the other deletes: each change the
+// first then makes to it is told and dropped, and the registry goes on.
+TEST_F(TwoWorkstations, AChangeToAComponentDeletedElsewhereIsToldDroppedAndTheRegistryGoesOn) {
+    struct Case {
+        const char* name;
+        bool remove;  // delete it, rather than change its name
+    };
+    for (const Case& c : {Case{"changed", false}, Case{"deleted", true}}) {
+        SCOPED_TRACE(c.name);
+        exec("delete from COMPONEN where CODIGO = '000004'");
+        exec("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000004', 'Drosera', 'HOM', 'gts')");
+        first_.Componentes.close();
+        first_.Componentes.open();
+        messages_.shown.clear();
+        exec("delete from COMPONEN where CODIGO = '000004'");
+
+        ASSERT_TRUE(first_.Componentes.locate("CODIGO", "000004"));
+        if (c.remove) {
+            first_.Componentes.remove();
+        } else {
+            first_.Componentes.edit();
+            first_.Componentes.fieldByName("COMPONENTE").setAsString("Drosera rotundifolia");
+            first_.Componentes.post();
+        }
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        const std::string told = messages_.shown[0].text;
+        const std::string name = c.remove ? "Drosera" : "Drosera rotundifolia";
+        EXPECT_EQ(told.rfind(kNotStored + "\"" + name + "\". Elas foram descartadas.\r\rErro: ", 0), 0u) << told;
+        EXPECT_NE(told.find("Record not found"), std::string::npos) << told;
+        EXPECT_EQ(first_.Componentes.changeCount(), 0);
+        EXPECT_FALSE(first_.Componentes.locate("CODIGO", "000004")) << "read again: the row is gone";
+
+        // The next save, a refresh and the close work as usual.
+        Edit(first_.Componentes, "000002", "COMPONENTE", "Belladonna alba");
+        first_.Componentes.post();
+        EXPECT_EQ(serverText("select COMPONENTE from COMPONEN where CODIGO = '000002'"), "Belladonna alba");
+        exec("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000007', 'Ignatia', 'HOM', 'gts')");
+        first_.Componentes.refresh();
+        EXPECT_TRUE(first_.Componentes.locate("CODIGO", "000007")) << "added elsewhere, seen after the refresh";
+        first_.Componentes.close();
+        EXPECT_EQ(messages_.shown.size(), 1u);
+        exec("delete from COMPONEN where CODIGO = '000007'");
+        exec("update COMPONEN set COMPONENTE = 'Belladonna' where CODIGO = '000002'");
+    }
+}
+
+// A lot or synonym typed for a component another workstation deleted
+// meanwhile is refused with a message and never stored under its code.
+TEST_F(TwoWorkstations, ALotOrSynonymOfAComponentDeletedElsewhereIsRefused) {
+    struct Case {
+        const char* name;
+        RecordSet data::TDM::*rows;
+        const char* field;
+        const char* value;
+        const char* table;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a CH lot", &data::TDM::CDS_HCH, "DINAMIZACAO", "30", "HCH", "o lote"},
+        {"a synonym", &data::TDM::Sinonimos, "APELIDO", "Calendula silvestre", "SINONIMO", "o sinônimo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("update or insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values "
+             "('000003', 'Calendula', 'HOM', 'gts') matching (CODIGO)");
+        first_.Componentes.close();
+        first_.Componentes.open();
+        ASSERT_TRUE(first_.Componentes.locate("CODIGO", "000003"));
+        messages_.shown.clear();
+        exec("delete from COMPONEN where CODIGO = '000003'");
+
+        RecordSet& rows = first_.*c.rows;
+        rows.insert();
+        rows.fieldByName(c.field).setAsString(c.value);
+        rows.post();
+        EXPECT_EQ(messages_.texts(), std::vector<std::string>{Latin1("O componente de código \"000003\" foi excluído em "
+                                                                      "outra estação: ") +
+                                                               Latin1(c.what) + Latin1(" não foi gravado.")});
+        EXPECT_EQ(rows.changeCount(), 0);
+        EXPECT_EQ(serverText(std::string("select count(*) from ") + c.table + " where CODIGO = '000003' and " +
+                             c.field + " = '" + c.value + "'"),
+                  "0");
+    }
+}
+
+// A lot the server refuses (its potency stored meanwhile by the other
+// workstation) is told when its post is sent, with scale, potency and lot.
+TEST_F(TwoWorkstations, ARefusedLotIsToldAtOnce) {
+    first_.Componentes.open();
+    ASSERT_TRUE(first_.Componentes.locate("CODIGO", "000002"));
+    exec("insert into HCH (CODIGO, DINAMIZACAO, LOTE) values ('000002', 12, 'theirs')");
+    RecordSet& lots = first_.CDS_HCH;
+    lots.insert();
+    lots.fieldByName("DINAMIZACAO").setAsString("12");
+    lots.fieldByName("LOTE").setAsString("mine");
+    lots.post();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    const std::string told = messages_.shown[0].text;
+    EXPECT_EQ(told.rfind(Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala CH: "
+                                "potência 12 (lote \"mine\"). Elas foram descartadas.\r\rErro: "),
+                         0),
+              0u)
+        << told;
+    EXPECT_EQ(lots.changeCount(), 0);
+    EXPECT_EQ(serverText("select LOTE from HCH where CODIGO = '000002' and DINAMIZACAO = 12"), "theirs");
+    EXPECT_TRUE(lots.locate("DINAMIZACAO", "12"));
+    EXPECT_EQ(lots.fieldByName("LOTE").asString(), "theirs") << "read again as the server holds it";
 }
 
 }  // namespace

@@ -129,6 +129,13 @@ void Attachment::abandon() noexcept {
     release();
 }
 
+void Attachment::ping() {
+    if (!handle_) throw Error("not attached");
+    detail::Status status(lib_->master());
+    handle_->ping(status.get());
+    status.check();
+}
+
 CallAbort Attachment::callAbort() const { return handle_ ? CallAbort(lib_->master(), handle_) : CallAbort(); }
 
 void CallAbort::operator()() const noexcept {

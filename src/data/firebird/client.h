@@ -33,6 +33,8 @@ public:
     bool hasCode(intptr_t code) const;
     // An update conflict or lock timeout: another transaction holds the row.
     bool isLockConflict() const;
+    // A primary or unique key the row would share with a stored one.
+    bool isKeyTaken() const;
     // The attachment is of no more use: the connection to the server broke
     // (a network read or write failed, the server cannot be reached) or the
     // database or the attachment was shut down.
@@ -126,6 +128,9 @@ public:
     // the server: the connection is closed first, then the handle released.
     void abandon() noexcept;
     CallAbort callAbort() const;
+    // One round trip that does nothing: fails as any call would when the
+    // connection broke or the server went away since the last call.
+    void ping();
     void dropDatabase();  // drops the attached database file
 
     // One statement in its own transaction, committed (DDL, DELETE ...).

@@ -18,6 +18,8 @@ bool Error::isLockConflict() const {
     return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](intptr_t c) { return hasCode(c); });
 }
 
+bool Error::isKeyTaken() const { return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup); }
+
 bool Error::isConnectionLost() const {
     static constexpr intptr_t kLost[] = {
         isc_network_error,   isc_net_read_err,        isc_net_write_err,  isc_net_connect_err,
