@@ -54,8 +54,8 @@ std::string NoInstallationMessage(const std::string& userFolder) {
 std::optional<std::string> RegistryProgram(const std::string& launcherFolder, const std::string& launcherFile) {
     const std::string packaged = launcherFolder + "../lib/cadhomeo/cadhomeo";
     if (IsExecutableFile(packaged)) return fs::path(packaged).lexically_normal().string();
-    const std::string beside = launcherFolder + "cadhomeo";
-    if (IsExecutableFile(beside) && !SameFile(beside, launcherFile)) return beside;
+    const std::string built = launcherFolder + "../bin/cadhomeo";
+    if (IsExecutableFile(built) && !SameFile(built, launcherFile)) return fs::path(built).lexically_normal().string();
     return std::nullopt;
 }
 

@@ -16,8 +16,8 @@ namespace launcher {
 std::string NoInstallationMessage(const std::string& userFolder);
 
 // The registry program the launcher starts: <folder>../lib/cadhomeo/cadhomeo
-// where the package installs it, else "cadhomeo" in the launcher's own
-// folder (a build tree) unless that file is the launcher itself. folder ends
+// where the package installs it, else <folder>../bin/cadhomeo as a build
+// tree has it, unless that file is the launcher itself. launcherFolder ends
 // with "/".
 std::optional<std::string> RegistryProgram(const std::string& launcherFolder, const std::string& launcherFile);
 
