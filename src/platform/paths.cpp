@@ -76,7 +76,10 @@ std::string ExecutableFolder() {
 }
 
 void SetProgramFolderForTesting(const std::string& folder) {
-    ProgramFolderOverride() = WithTrailingSlash(folder);
+    if (folder.empty())
+        ProgramFolderOverride().reset();
+    else
+        ProgramFolderOverride() = WithTrailingSlash(folder);
 }
 
 bool HasDriveLetter(std::string_view path) {

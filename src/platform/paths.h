@@ -18,7 +18,8 @@ inline constexpr const char* kInstallationVariable = "MIRANTEX_INSTALLATION";
 std::string ProgramFolder();
 // The directory of the running executable itself, ending in "/".
 std::string ExecutableFolder();
-// Tests and the admin command may point the program folder elsewhere.
+// Tests and the admin command may point the program folder elsewhere; an
+// empty folder lets the rules above decide again.
 void SetProgramFolderForTesting(const std::string& folder);
 
 // True when the text starts with a drive letter and a colon ("C:\..", "d:").
