@@ -14,6 +14,7 @@
 #include "admin/configuration_file.h"
 #include "admin/database_setup.h"
 #include "admin/installation.h"
+#include "admin/starting_rows.h"
 #include "config/settings.h"
 #include "platform/installation_folder.h"
 #include "platform/paths.h"
@@ -25,13 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD]";
+constexpr const char* kUsage =
+    "usage: cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N]";
 
 struct SetupOptions {
     std::string folder;
     std::optional<std::string> server;    // UTF-8 as typed
     std::optional<std::string> user;      // UTF-8 as typed
     std::optional<std::string> password;  // UTF-8 as typed
+    std::string factor = kDefaultAdjustmentFactor;
 };
 
 SetupOptions ParseOptions(const std::vector<std::string>& args) {
@@ -49,6 +52,8 @@ SetupOptions ParseOptions(const std::vector<std::string>& args) {
             options.user = value();
         else if (arg == "--password")
             options.password = value();
+        else if (arg == "--factor")
+            options.factor = value();
         else if (!arg.empty() && arg[0] == '-')
             throw UsageError("unknown option " + arg + "\n" + kUsage);
         else if (folderGiven)
@@ -209,9 +214,8 @@ std::string FreeStation(data::Connection& mainDatabase) {
 // join it later find their users there. A user named on the command line is
 // added when missing and never replaced (another workstation's password
 // stays as it is).
-void SetUpFirstUser(const Installation& installation, const SetupOptions& options, const CommandContext& context,
+void SetUpFirstUser(data::Connection& mainDatabase, const SetupOptions& options, const CommandContext& context,
                     std::ostream& out) {
-    data::Connection mainDatabase("sqlcon1", MainDatabaseParams(installation), true);
     const int64_t users = CountOne(mainDatabase, "select count(*) from USUARIOS");
     if (users > 0 && !options.user) {
         out << "users: the main database has " << users
@@ -243,6 +247,7 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
     const SetupOptions options = ParseOptions(args);
     if (options.server) CheckServerAddress(platform::Latin1(*options.server));
     if (options.user) MakeUserRow(platform::Latin1(*options.user), platform::Latin1(options.password.value_or("")));
+    ParseAdjustmentFactor(options.factor);
 
     std::error_code error;
     const fs::path folder = fs::absolute(options.folder, error).lexically_normal();
@@ -258,10 +263,13 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
 
     CreateOptions create;
     create.scriptsFolder = FindScriptsFolder(installation.programFolder, context.fallbackScriptsFolder);
+    out << "database scripts " << create.scriptsFolder << "\n";
     for (const DatabaseReport& report : CreateDatabases(installation, create))
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
             << "): " << (report.created ? "created" : "already exists") << "\n";
-    SetUpFirstUser(installation, options, context, out);
+    data::Connection mainDatabase("sqlcon1", MainDatabaseParams(installation), true);
+    StoreStartingRows(mainDatabase, ParseAdjustmentFactor(options.factor), out);
+    SetUpFirstUser(mainDatabase, options, context, out);
 
     out << "\nThe installation is ready: \"cadhomeo\" (or the menu entry) opens it";
     if (folder.string() != platform::UserInstallationFolder().value_or("") &&

@@ -80,6 +80,9 @@ TEST_F(Setup, CreatesTheWholeInstallation) {
     EXPECT_EQ(TextOf(main, "select DATBASNAM from ESTACOES where ESTACAO = '01' and USUARIO = 'MARIA'"),
               admin::kSetupDatabaseName);
     EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN"), 0);  // no demonstration data
+    // Without a factor the registry would refuse to start.
+    EXPECT_EQ(TextOf(main, "select cast(COTDOLAR as varchar(20)) from COTDOLAR"), "1.00");
+    EXPECT_EQ(CountRows(main, "select count(*) from UNIDADES where UNIDADE in ('g', 'mg', 'ml', 'gts', 'UI')"), 5);
     // The command leaves the process as it found it.
     EXPECT_EQ(std::getenv("MIRANTEX_INSTALLATION"), nullptr);
     EXPECT_EQ(platform::ProgramFolder(), dir_.path() + "/");
@@ -145,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PasswordWithoutUser", {"--password", "1"}, "", true, 2, "--password needs --user"},
         RefusedCase{"TwoFolders", {"other"}, "", true, 2, "only one folder"},
         RefusedCase{"UnknownOption", {"--demo"}, "", true, 2, "unknown option --demo"},
-        RefusedCase{"OptionWithoutValue", {"--server"}, "", true, 2, "--server needs a value"}),
+        RefusedCase{"OptionWithoutValue", {"--server"}, "", true, 2, "--server needs a value"},
+        RefusedCase{"ZeroFactor", {"--server", "", "--factor", "0,00"}, "", true, 1, "adjustment factor \"0,00\""},
+        RefusedCase{"FactorWithThreeDecimals", {"--factor", "5.255"}, "", true, 1, "at most two decimals"},
+        RefusedCase{"NegativeFactor", {"--factor", "-5"}, "", true, 1, "above zero"},
+        RefusedCase{"FactorWithoutDigits", {"--factor", "5,"}, "", true, 1, "above zero"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Setup, AnExistingConfigurationIsKept) {
@@ -168,7 +175,8 @@ TEST_F(Setup, AnExistingConfigurationIsKept) {
 // user gets the next station, a named existing user keeps his password.
 TEST_F(Setup, WorkstationsJoinTheDatabaseThatExists) {
     ScopedEnv sharedDriveC("MIRANTEX_DRIVE_C", folder("shared_c"));
-    ASSERT_EQ(setup({folder("first"), "--server", "", "--user", "maria", "--password", "1234"}), admin::kExitSuccess)
+    ASSERT_EQ(setup({folder("first"), "--server", "", "--user", "maria", "--password", "1234", "--factor", "5,25"}),
+              admin::kExitSuccess)
         << err_.str();
     EXPECT_NE(out_.str().find("main database :C:\\mirantex\\dados\\mirantex.bd"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("): created"), std::string::npos) << out_.str();
@@ -181,7 +189,7 @@ TEST_F(Setup, WorkstationsJoinTheDatabaseThatExists) {
 
     ASSERT_EQ(setup({folder("third"), "--server", "", "--user", "joao", "--password", "4321"}), admin::kExitSuccess)
         << err_.str();
-    ASSERT_EQ(setup({folder("fourth"), "--server", "", "--user", "Maria", "--password", "9999"}),
+    ASSERT_EQ(setup({folder("fourth"), "--server", "", "--user", "Maria", "--password", "9999", "--factor", "7"}),
               admin::kExitSuccess)
         << err_.str();
     EXPECT_NE(out_.str().find("user MARIA: already stored, kept"), std::string::npos) << out_.str();
@@ -191,6 +199,9 @@ TEST_F(Setup, WorkstationsJoinTheDatabaseThatExists) {
     EXPECT_EQ(TextOf(main, "select SENHA from USUARIOS where USUARIO = ?", {login::EncodeCredential("MARIA")}),
               login::EncodeCredential("1234"));
     EXPECT_EQ(TextOf(main, "select USUARIO from ESTACOES where ESTACAO = '02'"), "JOAO");
+    // The factor the first workstation stored stays; the units are there once.
+    EXPECT_EQ(TextOf(main, "select cast(COTDOLAR as varchar(20)) from COTDOLAR"), "5.25");
+    EXPECT_EQ(CountRows(main, "select count(*) from UNIDADES where UNIDADE = 'mg'"), 1);
 }
 
 // Through the real server and its alias: only where the alias's database
