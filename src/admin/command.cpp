@@ -84,8 +84,7 @@ int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "cadhomeo-admin: administration of the MIRANTEX installation whose MIRANTEX.INI sits beside this "
-           "program\n"
+    return "cadhomeo-admin: administration of a MIRANTEX installation (which one: see the end)\n"
            "\n"
            "usage:\n"
            "  cadhomeo-admin create-databases [--demo]\n"
