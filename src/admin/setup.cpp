@@ -1,5 +1,6 @@
 #include "admin/setup.h"
 
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "admin/configuration_file.h"
 #include "admin/database_setup.h"
 #include "admin/installation.h"
+#include "admin/shared_access.h"
 #include "admin/starting_rows.h"
 #include "config/settings.h"
 #include "platform/installation_folder.h"
@@ -27,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N]";
+    "usage: cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N] "
+    "[--group GROUP]";
 
 struct SetupOptions {
     std::string folder;
@@ -35,6 +38,7 @@ struct SetupOptions {
     std::optional<std::string> user;      // UTF-8 as typed
     std::optional<std::string> password;  // UTF-8 as typed
     std::string factor = kDefaultAdjustmentFactor;
+    std::optional<std::string> group;  // accounts that share the installation
 };
 
 SetupOptions ParseOptions(const std::vector<std::string>& args) {
@@ -54,6 +58,8 @@ SetupOptions ParseOptions(const std::vector<std::string>& args) {
             options.password = value();
         else if (arg == "--factor")
             options.factor = value();
+        else if (arg == "--group")
+            options.group = value();
         else if (!arg.empty() && arg[0] == '-')
             throw UsageError("unknown option " + arg + "\n" + kUsage);
         else if (folderGiven)
@@ -248,6 +254,7 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
     if (options.server) CheckServerAddress(platform::Latin1(*options.server));
     if (options.user) MakeUserRow(platform::Latin1(*options.user), platform::Latin1(options.password.value_or("")));
     ParseAdjustmentFactor(options.factor);
+    const gid_t groupId = options.group ? GroupNamed(*options.group) : 0;
 
     std::error_code error;
     const fs::path folder = fs::absolute(options.folder, error).lexically_normal();
@@ -270,6 +277,13 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
     data::Connection mainDatabase("sqlcon1", MainDatabaseParams(installation), true);
     StoreStartingRows(mainDatabase, ParseAdjustmentFactor(options.factor), out);
     SetUpFirstUser(mainDatabase, options, context, out);
+    if (options.group) {
+        const auto driveC = platform::DriveFolder('C');
+        ShareWithGroup(folder.string(), driveC.value_or(folder.string() + "/drive_c"), groupId, out);
+    } else if (geteuid() == 0) {
+        out << "note: the installation belongs to root; for the accounts of a group to use it, run this again "
+               "with --group GROUP\n";
+    }
 
     out << "\nThe installation is ready: \"cadhomeo\" (or the menu entry) opens it";
     if (folder.string() != platform::UserInstallationFolder().value_or("") &&

@@ -1,13 +1,17 @@
 // cadhomeo-admin setup: the installation folder, its MIRANTEX.INI byte for
 // byte, the databases, the first user, and workstations joining a database
 // that already exists.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "admin/setup.h"
 #include "admin_fixture.h"
+#include "config/tutorial_geometry.h"
 #include "data/connection.h"
 #include "login/credential.h"
 #include "platform/paths.h"
@@ -152,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ZeroFactor", {"--server", "", "--factor", "0,00"}, "", true, 1, "adjustment factor \"0,00\""},
         RefusedCase{"FactorWithThreeDecimals", {"--factor", "5.255"}, "", true, 1, "at most two decimals"},
         RefusedCase{"NegativeFactor", {"--factor", "-5"}, "", true, 1, "above zero"},
-        RefusedCase{"FactorWithoutDigits", {"--factor", "5,"}, "", true, 1, "above zero"}),
+        RefusedCase{"FactorWithoutDigits", {"--factor", "5,"}, "", true, 1, "above zero"},
+        RefusedCase{"UnknownGroup", {"--server", "", "--group", "no-such-group-here"}, "", true, 1,
+                    "there is no group \"no-such-group-here\""}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Setup, AnExistingConfigurationIsKept) {
@@ -167,6 +173,37 @@ TEST_F(Setup, AnExistingConfigurationIsKept) {
     ASSERT_EQ(setup({inst, "--user", "ana", "--password", "1"}), admin::kExitSuccess) << err_.str();
     EXPECT_EQ(testsupport::ReadFile(inst + "/MIRANTEX.INI"), own);
     EXPECT_TRUE(fs::exists(mainIn(inst)));
+}
+
+// An installation several accounts use: every folder and file belongs to
+// the group and the group may write; the files the program truncates and
+// rewrites exist already with those rights.
+TEST_F(Setup, AGroupSharesTheInstallation) {
+    // Root can give the files to another group; anyone to his own.
+    const struct group* chosen = geteuid() == 0 ? getgrnam("users") : nullptr;
+    if (!chosen) chosen = getgrgid(getegid());
+    ASSERT_NE(chosen, nullptr);
+    const gid_t gid = chosen->gr_gid;
+    const std::string inst = folder("shared");
+    ASSERT_EQ(setup({inst, "--server", "", "--user", "ana", "--password", "1", "--group", chosen->gr_name}),
+              admin::kExitSuccess)
+        << err_.str();
+    EXPECT_EQ(testsupport::ReadFile(inst + "/drive_c/mirantex/tutorial.ini"), config::TutorialGeometryText({}));
+    EXPECT_TRUE(fs::is_regular_file(inst + "/dados/Fornec.txt"));
+    int checked = 0;
+    std::vector<fs::path> paths{inst};
+    for (const auto& entry : fs::recursive_directory_iterator(inst)) paths.push_back(entry.path());
+    for (const fs::path& path : paths) {
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+        EXPECT_EQ(status.st_gid, gid) << path;
+        if (S_ISDIR(status.st_mode))
+            EXPECT_EQ(status.st_mode & (S_IRWXG | S_ISGID), static_cast<mode_t>(S_IRWXG | S_ISGID)) << path;
+        else
+            EXPECT_EQ(status.st_mode & (S_IRGRP | S_IWGRP), static_cast<mode_t>(S_IRGRP | S_IWGRP)) << path;
+        ++checked;
+    }
+    EXPECT_GE(checked, 9);  // the folder, INI, dados, Fornec.txt, drive_c, mirantex, dados, two databases, ini
 }
 
 // Two workstations whose installations reach the same main database (here
