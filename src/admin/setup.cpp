@@ -280,7 +280,7 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
     if (options.group) {
         const auto driveC = platform::DriveFolder('C');
         ShareWithGroup(folder.string(), driveC.value_or(folder.string() + "/drive_c"), groupId, out);
-    } else if (geteuid() == 0) {
+    } else if (geteuid() == 0 && folder.string() != platform::UserInstallationFolder().value_or("")) {
         out << "note: the installation belongs to root; for the accounts of a group to use it, run this again "
                "with --group GROUP\n";
     }

@@ -46,9 +46,9 @@ std::string NoInstallationMessage(const std::string& userFolder) {
         "O comando pergunta o endereço do servidor de banco de dados (vazio: os bancos ficam neste "
         "computador) e o primeiro usuário, e cria a instalação em " +
         userFolder +
-        ".\r\rPara uma instalação de todos os usuários deste computador:\r\r"
+        ".\r\rPara uma instalação que todos os usuários de um grupo deste computador usem:\r\r"
         "    sudo cadhomeo-admin setup " +
-        platform::kMachineInstallationFolder);
+        platform::kMachineInstallationFolder + " --group GRUPO");
 }
 
 std::optional<std::string> RegistryProgram(const std::string& launcherFolder, const std::string& launcherFile) {

@@ -82,7 +82,7 @@ void LauncherTest::withoutAnInstallationAWindowTellsHowToMakeOne() {
     QVERIFY2(text.contains(QStringLiteral("Nenhuma instalação do MIRANTEX foi encontrada")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("    cadhomeo-admin setup\n")), qPrintable(text));
     QVERIFY2(text.contains(QString::fromStdString(dir.file("xdg/mirantex"))), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("sudo cadhomeo-admin setup /srv/mirantex")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("sudo cadhomeo-admin setup /srv/mirantex --group GRUPO")), qPrintable(text));
     // A terminal gets the same text, in UTF-8.
     QVERIFY2(err.str().find("Nenhuma instalação do MIRANTEX foi encontrada") != std::string::npos,
              err.str().c_str());
