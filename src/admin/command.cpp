@@ -6,6 +6,7 @@
 #include "admin/admin_error.h"
 #include "admin/database_setup.h"
 #include "admin/installation.h"
+#include "admin/setup.h"
 #include "data/connection.h"
 #include "platform/text.h"
 
@@ -83,8 +84,7 @@ int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "cadhomeo-admin: administration of the MIRANTEX installation whose MIRANTEX.INI sits beside this "
-           "program\n"
+    return "cadhomeo-admin: administration of a MIRANTEX installation (which one: see the end)\n"
            "\n"
            "usage:\n"
            "  cadhomeo-admin create-databases [--demo]\n"
@@ -96,9 +96,20 @@ std::string UsageText() {
            "      characters; both are stored encoded, in capitals)\n"
            "  cadhomeo-admin add-station STATION USER DATABASE_NAME\n"
            "      stores the workstation (up to 3 characters) the user works on\n"
+           "  cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N]\n"
+           "                       [--group GROUP]\n"
+           "      creates an installation in FOLDER (default ~/.local/share/mirantex; /srv/mirantex serves every\n"
+           "      account of the machine): MIRANTEX.INI with the server address given or asked (empty: local\n"
+           "      database files), the dados and drive_c folders, the databases the server does not have yet,\n"
+           "      the adjustment factor (default 1.00) and units a new main database lacks, and, when it has no\n"
+           "      user, a first user (asked when not given) with a station; --group lets the accounts of\n"
+           "      GROUP write in the installation (for one that several accounts share)\n"
            "  cadhomeo-admin --help\n"
            "\n"
-           "Drive C: is the folder $MIRANTEX_DRIVE_C (default ~/.local/share/mirantex/drive_c).\n";
+           "The installation is the folder $MIRANTEX_INSTALLATION when set, else the first of this program's\n"
+           "folder, ~/.local/share/mirantex and /srv/mirantex that holds MIRANTEX.INI.\n"
+           "Drive C: is the folder $MIRANTEX_DRIVE_C, else $MIRANTEX_INSTALLATION/drive_c (an installation found\n"
+           "in ~/.local/share/mirantex or /srv/mirantex sets it), else ~/.local/share/mirantex/drive_c.\n";
 }
 
 int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& context, std::ostream& out,
@@ -113,6 +124,7 @@ int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& 
         if (command == "create-databases") return CreateDatabasesCommand(args, context, out);
         if (command == "add-user") return AddUserCommand(args, out);
         if (command == "add-station") return AddStationCommand(args, out);
+        if (command == "setup") return SetupCommand(args, context, out);
         throw UsageError("unknown command \"" + command + "\" (try --help)");
     } catch (const UsageError& e) {
         err << "cadhomeo-admin: " << e.what() << "\n";

@@ -14,6 +14,9 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong
 struct CommandContext {
     // Where the SQL scripts are when the program folder has no db/ folder.
     std::string fallbackScriptsFolder;
+    // Where answers to the setup's questions come from; nullptr: nothing can
+    // be asked, so every answer must be on the command line.
+    std::istream* input = nullptr;
 };
 
 // args: the arguments after the program name, UTF-8 as typed. Messages to

@@ -18,7 +18,8 @@ Installation LoadInstallation() {
     if (!config::ReadConfigurationFile(settings))
         throw AdminError("no " + std::string(config::kConfigurationFileName) + " in " +
                          platform::Utf8(installation.programFolder) +
-                         " (the administration command works on the installation it sits in)");
+                         " (the administration command works on the installation it sits in, or on the one "
+                         "\"cadhomeo-admin setup\" creates)");
     installation.serverAddress = settings.serverAddress();
     installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
     installation.tutorialLocation = config::kTutorialDatabaseLocation;

@@ -1,18 +1,36 @@
 // cadhomeo-admin: sets up the databases, users and workstations of the
-// installation it sits in.
+// installation it sits in, or of the installation of an installed program.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "admin/command.h"
+#include "platform/installation_folder.h"
+#include "platform/paths.h"
 
 #ifndef CADHOMEO_DB_SCRIPTS
 #define CADHOMEO_DB_SCRIPTS ""
 #endif
 
+namespace {
+
+// An installed command finds the scripts its package put in
+// <prefix>/share/cadhomeo/db; one in a build tree uses the sources'.
+std::string ScriptsFolder() {
+    const std::string installed = platform::ExecutableFolder() + "../share/cadhomeo/db";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(installed + "/schema.sql", error)) return installed;
+    return CADHOMEO_DB_SCRIPTS;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    platform::SelectInstallation(platform::DefaultInstallationCandidates());
     admin::CommandContext context;
-    context.fallbackScriptsFolder = CADHOMEO_DB_SCRIPTS;
+    context.fallbackScriptsFolder = ScriptsFolder();
+    context.input = &std::cin;
     return admin::RunAdminCommand(args, context, std::cout, std::cerr);
 }

@@ -59,17 +59,27 @@ std::string_view WithoutLeadingSeparators(std::string_view path) {
 
 std::string ProgramFolder() {
     if (const auto& folder = ProgramFolderOverride()) return *folder;
-    static const std::string fromExecutable = [] {
+    // An installed program lives under /usr, apart from its installation's
+    // files: the launcher names the installation folder instead.
+    if (auto installation = Environment(kInstallationVariable)) return WithTrailingSlash(*installation);
+    return ExecutableFolder();
+}
+
+std::string ExecutableFolder() {
+    static const std::string folder = [] {
         std::error_code error;
         const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
         if (error) return std::string("./");
         return WithTrailingSlash(executable.parent_path().string());
     }();
-    return fromExecutable;
+    return folder;
 }
 
 void SetProgramFolderForTesting(const std::string& folder) {
-    ProgramFolderOverride() = WithTrailingSlash(folder);
+    if (folder.empty())
+        ProgramFolderOverride().reset();
+    else
+        ProgramFolderOverride() = WithTrailingSlash(folder);
 }
 
 bool HasDriveLetter(std::string_view path) {
@@ -84,16 +94,20 @@ std::optional<std::string> DriveFolder(char driveLetter) {
     const std::string variable = std::string("MIRANTEX_DRIVE_") + letter;
     if (auto folder = Environment(variable.c_str())) return WithoutTrailingSlashes(*folder);
     if (letter != 'C') return std::nullopt;
+    // An installation named by the launcher keeps its drive C inside it.
+    if (auto installation = Environment(kInstallationVariable))
+        return WithoutTrailingSlashes(*installation) + "/drive_c";
     // Drive C holds the suite's shared files; by default it lives with the
     // user's other application data.
-    std::string dataHome;
-    if (auto xdg = Environment("XDG_DATA_HOME"))
-        dataHome = *xdg;
-    else if (auto home = HomeFolder())
-        dataHome = *home + "/.local/share";
-    else
-        return std::nullopt;
-    return WithoutTrailingSlashes(dataHome) + "/mirantex/drive_c";
+    const auto dataHome = DataHomeFolder();
+    if (!dataHome) return std::nullopt;
+    return *dataHome + "/mirantex/drive_c";
+}
+
+std::optional<std::string> DataHomeFolder() {
+    if (auto xdg = Environment("XDG_DATA_HOME")) return WithoutTrailingSlashes(*xdg);
+    if (auto home = HomeFolder()) return WithoutTrailingSlashes(*home) + "/.local/share";
+    return std::nullopt;
 }
 
 std::optional<std::string> MapWindowsPath(std::string_view path) {

@@ -18,6 +18,7 @@ struct DriveEnvironment {
     const char* driveD;        // nullptr = unset
     const char* xdgDataHome;   // nullptr = unset
     const char* home;
+    const char* installation = nullptr;  // MIRANTEX_INSTALLATION; nullptr = unset
 };
 
 class Environment {
@@ -26,10 +27,11 @@ public:
         : c_("MIRANTEX_DRIVE_C", e.driveC ? e.driveC : "", e.driveC == nullptr),
           d_("MIRANTEX_DRIVE_D", e.driveD ? e.driveD : "", e.driveD == nullptr),
           xdg_("XDG_DATA_HOME", e.xdgDataHome ? e.xdgDataHome : "", e.xdgDataHome == nullptr),
-          home_("HOME", e.home) {}
+          home_("HOME", e.home),
+          installation_("MIRANTEX_INSTALLATION", e.installation ? e.installation : "", e.installation == nullptr) {}
 
 private:
-    ScopedEnv c_, d_, xdg_, home_;
+    ScopedEnv c_, d_, xdg_, home_, installation_;
 };
 
 struct MappingCase {
@@ -52,6 +54,8 @@ const DriveEnvironment kXdg{nullptr, nullptr, "/data/xdg", "/home/ana"};
 const DriveEnvironment kDriveC{"/srv/c/", nullptr, "/data/xdg", "/home/ana"};
 const DriveEnvironment kDriveD{nullptr, "/mnt/d", nullptr, "/home/ana"};
 const DriveEnvironment kEmptyDriveD{nullptr, "", nullptr, "/home/ana"};
+const DriveEnvironment kInstallation{nullptr, nullptr, "/data/xdg", "/home/ana", "/srv/mirantex/"};
+const DriveEnvironment kInstallationAndDriveC{"/srv/c", nullptr, nullptr, "/home/ana", "/srv/mirantex"};
 
 INSTANTIATE_TEST_SUITE_P(
     , MapWindowsPathTest,
@@ -69,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"DriveDWithoutVariable", kOnlyHome, "D:\\Client\\GDS32.DLL", std::nullopt},
         MappingCase{"DriveDWithEmptyVariable", kEmptyDriveD, "D:\\Client", std::nullopt},
         MappingCase{"BareDrive", kDriveD, "D:", "/mnt/d"},
-        MappingCase{"NoDriveKeepsCase", kOnlyHome, "dados\\Fornec.txt", "dados/Fornec.txt"}),
+        MappingCase{"NoDriveKeepsCase", kOnlyHome, "dados\\Fornec.txt", "dados/Fornec.txt"},
+        MappingCase{"InstallationKeepsDriveCInside", kInstallation, "C:\\MIRANTEX\\TUTORIAL.BD",
+                    "/srv/mirantex/drive_c/mirantex/tutorial.bd"},
+        MappingCase{"DriveCVariableWinsOverInstallation", kInstallationAndDriveC, "C:\\MIRANTEX\\TUTORIAL.BD",
+                    "/srv/c/mirantex/tutorial.bd"}),
     [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
 TEST(DriveFolder, ExistsOnlyForDriveCByDefault) {
@@ -102,6 +110,21 @@ TEST_F(ProgramFolderTest, IsTheExecutablesFolderWithATrailingSlash) {
     EXPECT_EQ(folder.front(), '/');
     // The test program itself lives in that folder.
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "platform_tests")) << folder;
+}
+
+TEST_F(ProgramFolderTest, InstallationVariableNamesIt) {
+    testsupport::TempDir dir;
+    platform::SetProgramFolderForTesting("");
+    {
+        ScopedEnv installation("MIRANTEX_INSTALLATION", dir.path());
+        EXPECT_EQ(platform::ProgramFolder(), dir.path() + "/");
+        EXPECT_EQ(platform::ProgramFile("dados\\Fornec.txt"), dir.path() + "/dados/Fornec.txt");
+    }
+    {
+        ScopedEnv empty("MIRANTEX_INSTALLATION", "");
+        EXPECT_EQ(platform::ProgramFolder(), platform::ExecutableFolder());
+    }
+    EXPECT_EQ(platform::ProgramFolder(), platform::ExecutableFolder());
 }
 
 TEST_F(ProgramFolderTest, ProgramFilesKeepTheirCase) {
