@@ -14,7 +14,7 @@
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using apptest::LoggedIn;
 
@@ -150,7 +150,7 @@ void SearchTest::search() {
     app::TFormCadCaps& f = s.form();
     Search(s, typed);
     QCOMPARE(f.NomeComponente->text(), shown);
-    QCOMPARE(s.currentCode(), widgets::ToLatin1(code));
+    QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
     QVERIFY(!f.PainelPesqComp->isVisible() || outcome == "names");
     QVERIFY(!f.PainelPesqSino->isVisible() || outcome == "synonyms");
@@ -178,7 +178,7 @@ void SearchTest::search() {
         QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.GradeSinoNomes));
         QVERIFY(AllEnabled(f, false));
     } else {
-        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(NotFound(qPrintable(shown)))});
+        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(NotFound(qPrintable(shown)))});
         QVERIFY(f.Panel9->isVisible());  // corrected and searched again, or left with Esc
         QVERIFY(AllEnabled(f, true));
         QVERIFY(!s.dm().CompNome.active());
@@ -242,7 +242,7 @@ void SearchTest::pickLists() {
         QTest::mouseClick(abandon, Qt::LeftButton);
     else
         QTest::keyClick(grid, Qt::Key_Escape);
-    QCOMPARE(s.currentCode(), widgets::ToLatin1(code));
+    QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
     QVERIFY(!panel->isVisible());
     QVERIFY(!f.Panel9->isVisible());
