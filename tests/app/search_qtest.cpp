@@ -59,6 +59,8 @@ private slots:
     void search_data();
     void search();
     void textSurvivesBetweenSearches();
+    void aTextAsLongAsItsColumnFindsItsRow_data();
+    void aTextAsLongAsItsColumnFindsItsRow();
     void pickLists_data();
     void pickLists();
 
@@ -191,6 +193,40 @@ void SearchTest::search() {
         QTest::keyClick(f.BotPesqcomp, Qt::Key_Escape);
         QVERIFY(f.isVisible());
     }
+}
+
+void SearchTest::aTextAsLongAsItsColumnFindsItsRow_data() {
+    QTest::addColumn<QString>("typed");  // in the form names are stored in
+    QTest::addColumn<QString>("code");
+    // COMPONEN.COMPONENTE is 70 wide, SINONIMO.APELIDO 40.
+    QTest::newRow("70-character name") << QString("Kalium carbonicum " + QString(52, QLatin1Char('k'))) << "000010";
+    QTest::newRow("40-character synonym") << QString("Lachesis " + QString(31, QLatin1Char('m'))) << "000002";
+}
+
+void SearchTest::aTextAsLongAsItsColumnFindsItsRow() {
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    const std::string name = "Kalium carbonicum " + std::string(52, 'k');
+    const std::string synonym = "Lachesis " + std::string(31, 'm');
+    QCOMPARE(name.size(), size_t(70));
+    QCOMPARE(synonym.size(), size_t(40));
+    registry_->execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000010', ?, 'HOM', 'gts')",
+                       {name});
+    registry_->execute("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, '000002', 'HOM')", {synonym});
+    // The other cases share the registry: the rows go, whatever the outcome.
+    struct Remove {
+        testsupport::Installation& inst;
+        std::string synonym;
+        ~Remove() {
+            inst.execute("delete from SINONIMO where APELIDO = ?", {synonym});
+            inst.execute("delete from COMPONEN where CODIGO = '000010'");
+        }
+    } remove{*registry_, synonym};
+    LoggedIn s(*registry_);
+    Search(s, typed);
+    QCOMPARE(s.form().NomeComponente->text(), typed);
+    QCOMPARE(s.currentCode(), code.toStdString());
+    QVERIFY(s.messages.shown.empty());
 }
 
 void SearchTest::textSurvivesBetweenSearches() {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/form_cadcaps.h"
@@ -94,10 +95,10 @@ struct Identified : Registry, apptest::IdentifiedProgram {
     app::TFormCadCaps& f;
 };
 
-QString NoRoomMessage(int pasted, int width) {
-    return QString::fromUtf8("O texto colado tem %1 caracteres e só couberam %2 neste campo; o restante foi deixado de fora.")
+QString NoRoomMessage(int pasted, const QString& fit) {
+    return QString::fromUtf8("O texto colado tem %1 caracteres e só %2 neste campo; o restante foi deixado de fora.")
         .arg(pasted)
-        .arg(width);
+        .arg(fit);
 }
 
 }  // namespace
@@ -187,17 +188,19 @@ void TextTest::charactersOutsideTheCodePageAreKeptOut() {
 void TextTest::pastesAreCutToTheColumnWithAWord_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("width");
-    QTest::newRow("class, CLASSE 20") << "DBEdit4" << 20;
-    QTest::newRow("first lot, LOTE 30") << "DBECValidade" << 30;
-    QTest::newRow("stock unit, UNID 4") << "DBCBUnid" << 4;
-    QTest::newRow("sales unit, UNID_VENDA 4") << "DBComboBox1" << 4;
-    QTest::newRow("category, GRUPOF 1") << "DBCBCateg" << 1;
-    QTest::newRow("CH lot, HCH.LOTE 30") << "DBGridHCH" << 30;
+    QTest::addColumn<QString>("fit");  // as the message says it
+    QTest::newRow("class, CLASSE 20") << "DBEdit4" << 20 << QString::fromUtf8("couberam 20");
+    QTest::newRow("first lot, LOTE 30") << "DBECValidade" << 30 << QString::fromUtf8("couberam 30");
+    QTest::newRow("stock unit, UNID 4") << "DBCBUnid" << 4 << QString::fromUtf8("couberam 4");
+    QTest::newRow("sales unit, UNID_VENDA 4") << "DBComboBox1" << 4 << QString::fromUtf8("couberam 4");
+    QTest::newRow("category, GRUPOF 1") << "DBCBCateg" << 1 << QString::fromUtf8("coube 1");
+    QTest::newRow("CH lot, HCH.LOTE 30") << "DBGridHCH" << 30 << QString::fromUtf8("couberam 30");
 }
 
 void TextTest::pastesAreCutToTheColumnWithAWord() {
     QFETCH(QString, control);
     QFETCH(int, width);
+    QFETCH(QString, fit);
     Identified s;
     app::TFormCadCaps& f = s.f;
     auto* target = f.findChild<QWidget*>(control);
@@ -219,7 +222,7 @@ void TextTest::pastesAreCutToTheColumnWithAWord() {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(shown(), QString(width, QLatin1Char('K')));
-    QCOMPARE(s.messages.texts(), std::vector<std::string>{Latin1(NoRoomMessage(100, width).toStdString())});
+    QCOMPARE(s.messages.texts(), std::vector<std::string>{Latin1(NoRoomMessage(100, fit).toUtf8().toStdString())});
     // Typing stops at the width too.
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClicks(box, "z");
