@@ -18,6 +18,15 @@ void RequireArgumentCount(const std::vector<std::string>& args, size_t count, co
     if (args.size() != count) throw UsageError(std::string("usage: cadhomeo-admin ") + form);
 }
 
+// An argument stored in the database, in the suite's code page: one with a
+// character that code page cannot hold is refused, never stored with "?".
+std::string StoredArgument(const std::string& utf8, const char* what) {
+    if (!platform::FitsCodePage(utf8))
+        throw UsageError(std::string(what) + " \"" + utf8 +
+                         "\" has characters the suite's code page (Windows-1252) cannot hold");
+    return platform::Latin1(utf8);
+}
+
 // Runs a change on the main database; a database that cannot be opened is
 // most often one that was never created.
 template <typename Change>
@@ -58,8 +67,8 @@ int CreateDatabasesCommand(const std::vector<std::string>& args, const CommandCo
 
 int AddUserCommand(const std::vector<std::string>& args, std::ostream& out) {
     RequireArgumentCount(args, 3, "add-user NAME PASSWORD");
-    const std::string name = platform::Latin1(args[1]);
-    const std::string password = platform::Latin1(args[2]);
+    const std::string name = StoredArgument(args[1], "NAME");
+    const std::string password = StoredArgument(args[2], "PASSWORD");
     MakeUserRow(name, password);  // refuse a bad name before touching the database
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation, [&](data::Connection& mainDatabase) { AddUser(mainDatabase, name, password); });
@@ -70,9 +79,9 @@ int AddUserCommand(const std::vector<std::string>& args, std::ostream& out) {
 
 int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
     RequireArgumentCount(args, 4, "add-station STATION USER DATABASE_NAME");
-    const std::string station = platform::Latin1(args[1]);
-    const std::string user = platform::Latin1(args[2]);
-    const std::string databaseName = platform::Latin1(args[3]);
+    const std::string station = StoredArgument(args[1], "STATION");
+    const std::string user = StoredArgument(args[2], "USER");
+    const std::string databaseName = StoredArgument(args[3], "DATABASE_NAME");
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation,
                    [&](data::Connection& mainDatabase) { AddStation(mainDatabase, station, user, databaseName); });

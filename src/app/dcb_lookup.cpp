@@ -21,7 +21,8 @@
 #include "widgets/dbgrid.h"
 #include "widgets/focus_settle.h"
 #include "widgets/guard.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace app {
 namespace {
@@ -60,6 +61,7 @@ void TFormCadCaps::BuildDcbLookup() {
     PanelTitle(PainelDCB, "PainelDCBTitulo", "Descrição Padrão e Código DCB", 760);
 
     EditDescr = Place(new QLineEdit(PainelDCB), "EditDescr", 12, 36, 480, 24);
+    widgets::GuardTextEntry(EditDescr);
 
     DBGrid1 = Place(new widgets::DBGrid(PainelDCB), "DBGrid1", 12, 68, 736, 352);
     const auto left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
@@ -131,7 +133,7 @@ void TFormCadCaps::Label2DblClick() {
 void TFormCadCaps::EditDescrChange() {
     data::RecordSet& dcb = dm2()->DCB;
     if (!dcb.active()) return;
-    data::PositionOnNearest(dcb, "DESCRICAO", widgets::ToLatin1(EditDescr->text()));
+    data::PositionOnNearest(dcb, "DESCRICAO", widgets::ToWindows1252(EditDescr->text()));
 }
 
 bool TFormCadCaps::EditDescrKeyPress(char key) {
@@ -144,7 +146,7 @@ bool TFormCadCaps::DBGrid1KeyPress(char key) {
     const auto c = static_cast<unsigned char>(key);
     if (DBGrid1->selectedIndex() != 0 || c < 32 || c > 122) return false;
     // Typing in the description column starts the search again.
-    EditDescr->setText(widgets::FromLatin1(std::string(1, key)));
+    EditDescr->setText(widgets::FromWindows1252(std::string(1, key)));
     EditDescr->setFocus();
     EditDescr->setCursorPosition(1);
     return true;

@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "widgets/dbcombobox.h"
 #include "widgets/dbedit.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 namespace app {
 namespace {
@@ -51,12 +51,12 @@ bool TFormCadCaps::EnterMovesNext(char key) {
 bool TFormCadCaps::DBEdit1KeyPress(char key) {
     if (key != kEnterChar) return false;
     if (EditFieldState()) {
-        const std::string shown = widgets::ToLatin1(DBEdit1->text());
+        const std::string shown = widgets::ToWindows1252(DBEdit1->text());
         const std::string normalized = data::NormalizeComponentName(shown);
         // Typed text reaches the field as the box is left; untouched text is
         // written now, or leaving would show the field's text again.
         if (DBEdit1->isModified())
-            DBEdit1->setText(widgets::FromLatin1(normalized));
+            DBEdit1->setText(widgets::FromWindows1252(normalized));
         else if (normalized != shown)
             showInBox(DBEdit1, normalized);
         focusNextChild();
@@ -77,7 +77,7 @@ bool TFormCadCaps::DBEdit4KeyPress(char key) {
 }
 
 void TFormCadCaps::DBEdit1Enter() {
-    const std::string shown = widgets::ToLatin1(DBEdit1->text());
+    const std::string shown = widgets::ToWindows1252(DBEdit1->text());
     const std::string normalized = data::NormalizeComponentName(shown);
     if (normalized != shown) showInBox(DBEdit1, normalized);
     DBEdit1->selectAll();
@@ -91,7 +91,7 @@ void TFormCadCaps::DBEdit1Enter() {
 void TFormCadCaps::DBEdit3Enter() {
     const int length = static_cast<int>(DBEdit1->text().size());
     DBEdit3->setMaxLength(length);  // 0 when empty: only the column's width applies
-    if (DBEdit3->text().isEmpty()) showInBox(DBEdit3, widgets::ToLatin1(DBEdit1->text()));
+    if (DBEdit3->text().isEmpty()) showInBox(DBEdit3, widgets::ToWindows1252(DBEdit1->text()));
 }
 
 void TFormCadCaps::showInBox(widgets::DBEdit* box, const std::string& text) {
@@ -102,7 +102,7 @@ void TFormCadCaps::showInBox(widgets::DBEdit* box, const std::string& text) {
     if (field && (state == data::DataSetState::Edit || state == data::DataSetState::Insert))
         field->setAsString(text);
     else
-        box->setText(widgets::FromLatin1(text));
+        box->setText(widgets::FromWindows1252(text));
 }
 
 void TFormCadCaps::DBEdit2Exit(const std::string& typed) {

@@ -31,7 +31,8 @@
 #include "widgets/dbnavigator.h"
 #include "widgets/focus_settle.h"
 #include "widgets/guard.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace app {
 
@@ -215,6 +216,8 @@ void TFormCadCaps::buildLoginPanel() {
     EditSenhaU = Place(new QLineEdit(PainelLogin), "EditSenhaU", 70, 66, 120);
     EditSenhaU->setEchoMode(QLineEdit::Password);
     EditSenhaU->setStyle(PasswordStyle::hashes());
+    widgets::GuardTextEntry(EditNome);
+    widgets::GuardTextEntry(EditSenhaU);
     BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
     BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
     PainelLogin->hide();
@@ -278,7 +281,7 @@ void TFormCadCaps::wireHandlers() {
     onExit(DBEdit2, [this] {
         // The warning waits until the focus has moved on, so that it can
         // give the focus back.
-        const std::string typed = widgets::ToLatin1(DBEdit2->text());
+        const std::string typed = widgets::ToWindows1252(DBEdit2->text());
         widgets::WhenFocusSettles(this, [this, typed] { DBEdit2Exit(typed); });
     });
     onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
@@ -435,7 +438,7 @@ void TFormCadCaps::runActivation() {
     LoadSupplierPickLists();
     DisableCommandButtons();
     currentUserName = platform::AccountName().substr(0, 60);
-    EditNome->setText(widgets::FromLatin1(currentUserName));
+    EditNome->setText(widgets::FromWindows1252(currentUserName));
     PainelLogin->setGeometry(152, 109, 331, 130);
     PainelLogin->show();
     PainelLogin->raise();

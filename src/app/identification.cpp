@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 #include "widgets/dbnavigator.h"
 
 namespace app {
@@ -54,7 +54,7 @@ std::string NoWorkstationMessage(const std::string& name) {
 }  // namespace
 
 void TFormCadCaps::IdentifyUser() {
-    const std::string typed = widgets::ToLatin1(EditNome->text());
+    const std::string typed = widgets::ToWindows1252(EditNome->text());
     if (typed.empty()) {
         platform::ShowMessage(platform::Latin1("Não foi informado o Nome do Usuário."));
         EditNome->setFocus();
@@ -79,7 +79,7 @@ void TFormCadCaps::IdentifyUser() {
         EditNome->setFocus();
         return;
     }
-    const std::string password = platform::UpperAscii(widgets::ToLatin1(EditSenhaU->text()));
+    const std::string password = platform::UpperAscii(widgets::ToWindows1252(EditSenhaU->text()));
     if (login::EncodeCredential(password) != users.fieldByName("SENHA").asString()) {
         platform::ShowMessage("Senha incorreta. Tente novamente.");
         EditSenhaU->setFocus();
@@ -108,14 +108,14 @@ void TFormCadCaps::IdentifyUser() {
 
     if (ClaimWorkstation().empty()) {
         platform::ShowMessage(platform::Latin1("Não foi identificada uma área de trabalho para o usuáro ") +
-                              platform::UpperAscii(widgets::ToLatin1(EditNome->text())));
+                              platform::UpperAscii(widgets::ToWindows1252(EditNome->text())));
         close();
     }
 }
 
 std::string TFormCadCaps::ClaimWorkstation() {
     workstationCode.clear();
-    EditNome->setText(widgets::FromLatin1(currentUserName));
+    EditNome->setText(widgets::FromWindows1252(currentUserName));
     data::RecordSet& stations = dm_->Estacoes;
     std::string result;
     try {
@@ -161,7 +161,7 @@ std::string TFormCadCaps::claimStation(data::RecordSet& stations) {
     }
     workstationCode = code;
     // The caption names the workstation only once the mark is stored.
-    setWindowTitle(widgets::FromLatin1(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
+    setWindowTitle(widgets::FromWindows1252(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
                                        currentUserName + "\"" + platform::Latin1("   Estação: ") + workstationCode));
     return databaseName;
 }
@@ -173,7 +173,7 @@ bool TFormCadCaps::EditNomeKeyPress(char key) {
 }
 
 void TFormCadCaps::EditNomeExit() {
-    EditNome->setText(widgets::FromLatin1(platform::UpperAscii(widgets::ToLatin1(EditNome->text()))));
+    EditNome->setText(widgets::FromWindows1252(platform::UpperAscii(widgets::ToWindows1252(EditNome->text()))));
 }
 
 bool TFormCadCaps::EditSenhaUKeyPress(char key) {

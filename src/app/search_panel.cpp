@@ -15,7 +15,8 @@
 #include "platform/text.h"
 #include "widgets/dbgrid.h"
 #include "widgets/guard.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace app {
 namespace {
@@ -40,6 +41,7 @@ void TFormCadCaps::buildSearchPanels() {
     Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
     NomeComponente = Place(new QLineEdit(Panel9), "NomeComponente", 12, 44, 610, 26);
     NomeComponente->setMaxLength(70);
+    widgets::GuardTextEntry(NomeComponente);
     NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
     searchBox_.emplace(*this, Panel9, QRect(81, 73, 641, 98));
 
@@ -135,8 +137,8 @@ void PositionOn(data::RecordSet& componentes, const std::string& code) { compone
 }  // namespace
 
 void TFormCadCaps::SearchComponentByName() {
-    const std::string text = data::NormalizeComponentName(widgets::ToLatin1(NomeComponente->text()));
-    NomeComponente->setText(widgets::FromLatin1(text));
+    const std::string text = data::NormalizeComponentName(widgets::ToWindows1252(NomeComponente->text()));
+    NomeComponente->setText(widgets::FromWindows1252(text));
     const auto foundEnding = [this] {
         EnableCommandButtons();
         BotPesqcomp->setEnabled(true);

@@ -17,7 +17,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/guard.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 namespace app {
 namespace {
@@ -102,7 +102,7 @@ QWidget* AfterSupplier(TFormCadCaps& form) {
 }  // namespace
 
 void TFormCadCaps::DBEditFornecedorExit() {
-    const std::string typed = widgets::ToLatin1(DBEditFornecedor->text());
+    const std::string typed = widgets::ToWindows1252(DBEditFornecedor->text());
     if (typed.empty()) return;
     data::RecordSet& suppliers = dm()->Forneced;
     if (DBGridPesqFornec->dataSource() != &dm()->DS_Forneced) DBGridPesqFornec->setDataSource(&dm()->DS_Forneced);
@@ -138,7 +138,7 @@ void TFormCadCaps::BitBtn3Click() {
     if (state == data::DataSetState::Edit || state == data::DataSetState::Insert)
         component.fieldByName("FORNECEDOR").setAsString(tradeName);  // stored with the post
     else
-        DBEditFornecedor->setText(widgets::FromLatin1(tradeName));  // only shown
+        DBEditFornecedor->setText(widgets::FromWindows1252(tradeName));  // only shown
     // The focus moves on before the list holding it is hidden.
     if (QWidget* next = AfterSupplier(*this)) next->setFocus();
     supplierList_->Hide();

@@ -17,6 +17,25 @@
 
 namespace app {
 
+namespace {
+
+// A synonym names its component by code in a column narrower than the
+// component's own (another program of the suite may write codes of up to 20
+// characters): a wider code would be stored cut, under a code that is
+// nobody's, and the synonym would vanish from the list.
+bool CodeFitsSynonyms(const data::RecordSet& synonyms, const std::string& code) {
+    const data::FieldDef* def = synonyms.findFieldDef("CODIGO");
+    if (!def || def->size <= 0 || code.size() <= static_cast<size_t>(def->size)) return true;
+    platform::ShowMessage(platform::Latin1("O código \"") + code + platform::Latin1("\" deste componente tem ") +
+                          std::to_string(code.size()) +
+                          platform::Latin1(" caracteres, e o cadastro de sinônimos só guarda códigos de até ") +
+                          std::to_string(def->size) +
+                          platform::Latin1(" caracteres: não é possível cadastrar sinônimos para este componente."));
+    return false;
+}
+
+}  // namespace
+
 void TFormCadCaps::buildSynonymsPanel() {
     PainelSinonimos = OverlayFrame(PainelComponentes, "PainelSinonimos");
     Panel22 = PanelTitle(PainelSinonimos, "Panel22", "Sinônimos", 439);
@@ -47,6 +66,7 @@ void TFormCadCaps::botsinonimosClick() {
     // record set would still hold every synonym of every component.
     if (!component.active() || component.recordCount() == 0) return;
     data::RecordSet& synonyms = dm_->Sinonimos;
+    if (!CodeFitsSynonyms(synonyms, component.fieldByName("CODIGO").asString())) return;
     DisableCommandButtons();
     if (!synonyms.active()) synonyms.open();
     synonymsEditor_->Show();
@@ -71,6 +91,10 @@ void TFormCadCaps::CheckAndSaveSynonym() {
     data::RecordSet& synonyms = dm.Sinonimos;
     data::RecordSet& component = dm.Componentes;
     dm.sqlcon1.executeDirect("Delete from Sinonimo where Apelido is null");
+    if (!CodeFitsSynonyms(synonyms, component.fieldByName("CODIGO").asString())) {
+        synonyms.cancel();
+        return;
+    }
     const std::string synonym =
         data::NormalizeComponentName(synonyms.fieldByName("APELIDO").asString()).substr(0, 50);
     // Names of every group count; the synonym travels as a parameter.

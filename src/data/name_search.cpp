@@ -4,21 +4,31 @@
 
 namespace data {
 
+namespace {
+
+// The LIKE pattern travels cast to a text wider than any name: bound
+// against the column alone it would be described as wide as the column, and
+// a text as long as the column with its "%" would be too wide to match
+// anything (a 70-character name, a 40-character synonym).
+const std::string kPattern = "CAST(? AS VARCHAR(255))";
+
+}  // namespace
+
 std::string LikePrefix(std::string_view pattern) {
     return std::string(pattern.substr(0, pattern.find_first_of("%_")));
 }
 
 void OpenComponentNameSearch(RecordSet& compNome, const std::string& text) {
     Reopen(compNome,
-           "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE "
-           "LIKE ? and GRUPO = 'HOM' order by COMPONENTE",
+           "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
+               kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
            {LikePrefix(text), text + "%"});
 }
 
 void OpenSynonymSearch(RecordSet& sinoNome, const std::string& text) {
     Reopen(sinoNome,
-           "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE ? and "
-           "GRUPO = 'HOM' order by APELIDO",
+           "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " + kPattern +
+               " and GRUPO = 'HOM' order by APELIDO",
            {LikePrefix(text), text + "%"});
 }
 

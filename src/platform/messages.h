@@ -12,7 +12,8 @@ enum class MessageKind { Plain, Error };
 class Messages {
 public:
     virtual ~Messages() = default;
-    // text is Latin-1; carriage returns (13) are line breaks.
+    // text is in the code page (platform/code_page.h); carriage returns (13)
+    // are line breaks.
     virtual void show(MessageKind kind, const std::string& text) = 0;
     virtual void beep() = 0;
 };

@@ -1,6 +1,9 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/code_page.h"
 
 namespace platform {
 
@@ -8,16 +11,16 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-}  // namespace
-
-std::string Latin1(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+// Calls each(character) for every character of a UTF-8 text, and
+// each(std::nullopt) for a stray or truncated byte (then carries on with the
+// next byte, so one bad byte does not swallow good text).
+template <typename Each>
+void ForEachCharacter(std::string_view utf8, Each each) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead < 0x80) {
-            out += static_cast<char>(lead);
+            each(std::optional<char32_t>(lead));
             ++i;
             continue;
         }
@@ -42,30 +45,50 @@ std::string Latin1(std::string_view utf8) {
                 code = (code << 6) | (c & 0x3F);
         }
         if (!complete) {
-            // A stray or truncated byte: one '?' for it, then carry on with
-            // the next byte so one bad byte does not swallow good text.
-            out += '?';
+            each(std::optional<char32_t>());
             ++i;
             continue;
         }
-        out += code <= 0xFF ? static_cast<char>(code) : '?';
+        each(std::optional<char32_t>(code));
         i += length;
     }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string Latin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    ForEachCharacter(utf8, [&](std::optional<char32_t> c) {
+        const std::optional<unsigned char> byte = c ? ToCodePage(*c) : std::nullopt;
+        out += byte ? static_cast<char>(*byte) : '?';
+    });
     return out;
 }
 
-std::string Utf8(std::string_view latin1) {
+bool FitsCodePage(std::string_view utf8) {
+    bool fits = true;
+    ForEachCharacter(utf8, [&](std::optional<char32_t> c) { fits = fits && c && InCodePage(*c); });
+    return fits;
+}
+
+std::string Utf8(std::string_view text) {
     std::string out;
-    out.reserve(latin1.size() * 2);
-    for (char ch : latin1) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    out.reserve(text.size() * 2);
+    for (char ch : text) AppendUtf8(out, FromCodePage(static_cast<unsigned char>(ch)));
     return out;
 }
 

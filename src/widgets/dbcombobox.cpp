@@ -1,8 +1,11 @@
 #include "widgets/dbcombobox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
@@ -31,32 +34,40 @@ void DBComboBox::init() {
 void DBComboBox::setItems(const std::vector<std::string>& items) {
     showing([&] {
         clear();
-        for (const std::string& item : items) addItem(FromLatin1(item));
+        for (const std::string& item : items) addItem(FromWindows1252(item));
     });
     showField();
 }
 
-void DBComboBox::appendItem(const std::string& item) { addItem(FromLatin1(item)); }
+void DBComboBox::appendItem(const std::string& item) { addItem(FromWindows1252(item)); }
 
 std::vector<std::string> DBComboBox::items() const {
     std::vector<std::string> result;
-    for (int i = 0; i < count(); ++i) result.push_back(ToLatin1(itemText(i)));
+    for (int i = 0; i < count(); ++i) result.push_back(ToWindows1252(itemText(i)));
     return result;
 }
 
-std::string DBComboBox::text() const { return ToLatin1(currentText()); }
+std::string DBComboBox::text() const { return ToWindows1252(currentText()); }
 
 void DBComboBox::showField() {
     if (link_.isModified()) return;  // the user's text stays until written or reset
     showing([this] {
-        const QString shown = FromLatin1(link_.text(focused_));
+        const QString shown = FromWindows1252(link_.text(focused_));
         const int index = findText(shown);
         if (currentIndex() != index) setCurrentIndex(index);
         if (currentText() != shown) setEditText(shown);
     });
 }
 
+int DBComboBox::maxLength() const {
+    const data::FieldDef* def = link_.fieldDef();
+    return def && def->type == data::FieldType::String && def->size > 0 ? def->size : 0;
+}
+
 void DBComboBox::userEdited() {
+    // A drop: only what the code page holds.
+    const QString kept = KeepWindows1252(currentText());
+    if (kept != currentText()) setEditText(kept);
     userChanged([this] { return currentText(); }, [this](const QString& changed) { setEditText(changed); });
 }
 
@@ -76,7 +87,25 @@ void DBComboBox::itemChosen(int index) {
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event) {
+    if (TypesOutsideWindows1252(*event)) {
+        event->accept();
+        return;
+    }
     if (takeKey(event, true, [this] { lineEdit()->selectAll(); })) return;
+    // The typed text goes up to the field's width (a longer item chosen
+    // from the list is the program's, not typed).
+    QLineEdit* line = lineEdit();
+    const qsizetype room = RoomFor(maxLength(), line->text().size(), line->selectedText().size());
+    if (IsPrintableKey(*event) && room >= 0 && room < event->text().size()) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        const QString pasted = TakePasted(QGuiApplication::clipboard()->text(), room);
+        if (!pasted.isEmpty()) line->insert(pasted);
+        event->accept();
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 

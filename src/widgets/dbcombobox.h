@@ -17,14 +17,17 @@ public:
     explicit DBComboBox(QWidget* parent = nullptr);
     DBComboBox(const QString& name, QWidget* parent);
 
-    // The list (Latin-1 texts). Filling the list never changes what the box
+    // The list (code-page texts). Filling the list never changes what the box
     // shows: it keeps showing the field.
     void setItems(const std::vector<std::string>& items);
     void appendItem(const std::string& item);
     std::vector<std::string> items() const;
 
-    // The shown text as Latin-1.
+    // The shown text in the code page.
     std::string text() const;
+
+    // Characters the user can type: the width of a text field (0: no limit).
+    int maxLength() const;
 
 signals:
     // An item was chosen from the list (after the record set entered edit).

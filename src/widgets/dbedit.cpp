@@ -5,7 +5,8 @@
 
 #include "widgets/editmask.h"
 #include "widgets/hooks.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
@@ -42,7 +43,7 @@ void DBEdit::showField() {
     if (link_.isModified()) return;  // the user's text stays until written or dropped
     showing_ = true;
     applyMask();
-    const QString text = FromLatin1(link_.text(focused_));
+    const QString text = FromWindows1252(link_.text(focused_));
     if (inputMask().isEmpty()) {
         if (text != QLineEdit::text()) setText(text);
     } else {
@@ -63,7 +64,7 @@ void DBEdit::showField() {
 
 void DBEdit::writeField() {
     // A masked date goes as typed ("15/03/24"; an untouched mask is empty).
-    if (std::optional<data::Field> f = link_.field()) f->setAsString(ToLatin1(text()));
+    if (std::optional<data::Field> f = link_.field()) f->setAsString(ToWindows1252(text()));
 }
 
 bool DBEdit::roomFor(qsizetype characters) const {
@@ -73,6 +74,13 @@ bool DBEdit::roomFor(qsizetype characters) const {
 
 void DBEdit::userEdited() {
     if (showing_) return;
+    // A drop or the context menu's paste: only what the code page holds.
+    const QString kept = KeepWindows1252(text());
+    if (kept != text()) {
+        const int cursor = cursorPosition() - static_cast<int>(text().size() - kept.size());
+        setText(kept);
+        setCursorPosition(cursor < 0 ? 0 : cursor);
+    }
     // A drop or the context menu's paste past the limit is taken back.
     const int limit = effectiveMaxLength();
     if (limit > 0 && inputMask().isEmpty() && text().size() > limit && text().size() > lengthBefore_) {
@@ -90,6 +98,10 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(regional.isAccepted());
         return;
     }
+    if (TypesOutsideWindows1252(*event)) {
+        event->accept();
+        return;
+    }
     if (takeKey(event, !isReadOnly(), [this] { selectAll(); })) return;
     if (!isReadOnly() && IsTextChangingKey(*event)) {
         // The record set is in edit now. The character limit holds for
@@ -99,10 +111,12 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (event->matches(QKeySequence::Paste) && !roomFor(QGuiApplication::clipboard()->text().size())) {
-            const int limit = effectiveMaxLength();
-            const qsizetype room = limit - (text().size() - selectedText().size());
-            if (room > 0) insert(QGuiApplication::clipboard()->text().left(room));
+        if (event->matches(QKeySequence::Paste)) {
+            const qsizetype room = inputMask().isEmpty()
+                                       ? RoomFor(effectiveMaxLength(), text().size(), selectedText().size())
+                                       : -1;
+            const QString pasted = TakePasted(QGuiApplication::clipboard()->text(), room);
+            if (!pasted.isEmpty()) insert(pasted);
             event->accept();
             return;
         }

@@ -2,7 +2,9 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,7 +16,8 @@
 #include "widgets/editmask.h"
 #include "widgets/guard.h"
 #include "widgets/hooks.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
@@ -38,7 +41,7 @@ public:
                 std::optional<size_t> field = grid_->fieldIndexOf(index.column());
                 if (!rs || !rs->active() || !field || index.row() >= rs->displayRowCount()) return {};
                 try {
-                    return FromLatin1(rs->displayTextAt(index.row() + 1, *field));
+                    return FromWindows1252(rs->displayTextAt(index.row() + 1, *field));
                 } catch (const std::exception&) {
                     return {};
                 }
@@ -64,7 +67,7 @@ public:
         if (role != Qt::DisplayRole) return {};
         if (orientation == Qt::Horizontal) {
             const GridColumn* column = grid_->columnAt(section);
-            return column ? FromLatin1(column->title) : QVariant();
+            return column ? FromWindows1252(column->title) : QVariant();
         }
         // The indicator column: the current row, marked by its state.
         if (section != grid_->currentRow()) return QString();
@@ -406,7 +409,8 @@ QWidget* DBGrid::createCellEditor(QWidget* parent, const QModelIndex& index) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const std::string& line : column->pickList) combo->addItem(FromLatin1(line));
+        for (const std::string& line : column->pickList) combo->addItem(FromWindows1252(line));
+        if (def && def->type == data::FieldType::String && def->size > 0) combo->lineEdit()->setMaxLength(def->size);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { editorDirty_ = true; });
         connect(combo, &QComboBox::activated, this, [this, combo](int chosen) {
             const QString text = combo->itemText(chosen);
@@ -423,7 +427,7 @@ QWidget* DBGrid::createCellEditor(QWidget* parent, const QModelIndex& index) {
         if (def && !def->editMask.empty())
             line->setInputMask(QtInputMask(def->editMask));
         else if (def && def->type == data::FieldType::String && def->size > 0)
-            line->setMaxLength(def->size);
+            line->setMaxLength(def->size);  // typing stops there; a paste is cut with a word
         connect(line, &QLineEdit::textEdited, this, [this] { editorDirty_ = true; });
         editor = line;
     }
@@ -440,7 +444,7 @@ void DBGrid::loadCellEditor(QWidget* editor, const QModelIndex& index) {
     if (!fi) return;
     QString text;
     try {
-        text = FromLatin1(dataSet()->field(*fi).editText());
+        text = FromWindows1252(dataSet()->field(*fi).editText());
     } catch (const std::exception&) {
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -457,9 +461,9 @@ void DBGrid::writeEditor(QWidget* editor) {
     // A masked date goes as typed ("15/03/24"; an untouched mask is empty).
     std::string text;
     if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = ToLatin1(combo->currentText());
+        text = ToWindows1252(combo->currentText());
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = ToLatin1(line->text());
+        text = ToWindows1252(line->text());
     dataSet()->field(*fi).setAsString(text);
     editorDirty_ = false;
 }
@@ -499,6 +503,7 @@ void DBGrid::editorDestroyed(QWidget* editor) {
 }
 
 bool DBGrid::beginTyping(QKeyEvent* key) {
+    if (TypesOutsideWindows1252(*key)) return false;  // as a key that types nothing
     if (!canEditColumn(editor_ ? editorColumn_ : selectedIndex_)) return false;
     const data::FieldDef* def = fieldDefOf(editor_ ? editorColumn_ : selectedIndex_);
     if (IsPrintableKey(*key) && def && !FieldAcceptsChar(*def, key->text().at(0))) {
@@ -572,6 +577,15 @@ DBGrid::EditorKey DBGrid::editorEvent(QObject* object, QEvent* event) {
         return EditorKey::Consume;
     }
     if (IsTextChangingKey(*key) && !beginTyping(key)) return EditorKey::Consume;
+    if (key->matches(QKeySequence::Paste)) {
+        auto* combo = qobject_cast<QComboBox*>(editor_);
+        QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor_);
+        if (line) {
+            const QString pasted = TakePasted(QGuiApplication::clipboard()->text(), RoomIn(*line));
+            if (!pasted.isEmpty()) line->insert(pasted);
+            return EditorKey::Consume;
+        }
+    }
     return EditorKey::Pass;
 }
 

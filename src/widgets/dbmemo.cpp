@@ -1,14 +1,17 @@
 #include "widgets/dbmemo.h"
 
+#include <QMimeData>
+
 #include "widgets/cancelbuttons.h"
-#include "widgets/latin1.h"
+#include "widgets/text_entry.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
 namespace {
 
 QString ShownText(const std::string& stored) {
-    QString text = FromLatin1(stored);
+    QString text = FromWindows1252(stored);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -34,7 +37,7 @@ void DBMemo::init() {
 std::string DBMemo::text() const {
     QString text = toPlainText();
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return ToLatin1(text);
+    return ToWindows1252(text);
 }
 
 void DBMemo::showField() {
@@ -50,11 +53,14 @@ void DBMemo::userEdited() {
 
 void DBMemo::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !beginChange()) return;
-    QPlainTextEdit::insertFromMimeData(source);
+    // Only plain text, and only what the code page holds.
+    QMimeData kept;
+    kept.setText(TakePasted(source->text(), -1));
+    QPlainTextEdit::insertFromMimeData(&kept);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
-    if (hookDiscards(*event)) {
+    if (TypesOutsideWindows1252(*event) || hookDiscards(*event)) {
         event->accept();
         return;
     }

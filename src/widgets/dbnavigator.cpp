@@ -6,7 +6,7 @@
 
 #include "widgets/guard.h"
 #include "widgets/hooks.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
@@ -69,7 +69,7 @@ void DBNavigator::init() {
 void DBNavigator::setDataSource(data::DataSource* source) { link_.setDataSource(source); }
 
 void DBNavigator::setHints(const std::vector<std::string>& hints) {
-    for (size_t i = 0; i < buttons_.size() && i < hints.size(); ++i) buttons_[i]->setToolTip(FromLatin1(hints[i]));
+    for (size_t i = 0; i < buttons_.size() && i < hints.size(); ++i) buttons_[i]->setToolTip(FromWindows1252(hints[i]));
 }
 
 void DBNavigator::updateButtons() {

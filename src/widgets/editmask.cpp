@@ -3,13 +3,13 @@
 #include <QStringList>
 
 #include "platform/regional.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
 QString QtInputMask(const std::string& editMask) {
     if (editMask.empty()) return {};
-    const QStringList parts = FromLatin1(editMask).split(QLatin1Char(';'));
+    const QStringList parts = FromWindows1252(editMask).split(QLatin1Char(';'));
     QString characters = parts.value(0);
     if (characters.startsWith(QLatin1Char('!'))) characters.remove(0, 1);
     QString mask;

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/messages.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 namespace widgets {
 
@@ -20,7 +20,7 @@ Confirmer& confirmer() {
 }
 
 bool AskWithBox(const std::string& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), FromLatin1(question),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), FromWindows1252(question),
                     QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;

@@ -129,6 +129,22 @@ TEST_F(Accounts, ValuesContainingQuotesAreStoredAsTyped) {
               "D'ARC|X';--");
 }
 
+TEST_F(Accounts, ValuesAreStoredInTheSuitesCodePageOrRefused) {
+    ASSERT_EQ(run({"add-station", "01", "MARIA", "LOJA–€"}), admin::kExitSuccess) << err_.str();
+    {
+        fb::Attachment main = attachMain();
+        EXPECT_EQ(TextOf(main, "select DATBASNAM from ESTACOES where ESTACAO = '01'"), "LOJA\x96\x80");
+    }
+    const std::vector<std::vector<std::string>> refused = {{"add-user", "MARIA", "中"},
+                                                           {"add-station", "02", "MARIA", "LOJA😀"}};
+    for (const auto& args : refused) {
+        EXPECT_EQ(run(args), admin::kExitUsage) << args.back();
+        EXPECT_NE(err_.str().find("cannot hold"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(rows("USUARIOS"), 0);
+    EXPECT_EQ(rows("ESTACOES"), 1);
+}
+
 TEST(AdminCommandLine, WrongCommandLinesEndWithTheUsageStatus) {
     const std::vector<std::vector<std::string>> cases = {
         {},

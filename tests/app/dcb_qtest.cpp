@@ -17,7 +17,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using platform::Latin1;
 using testsupport::IniLine;
@@ -173,7 +173,7 @@ void DcbTest::openingPositionsOnTheNearestDescription() {
     FillRegistry(inst, false);
     FillStandards(inst);
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, DCB) values ('000001', ?, 'HOM', ?)",
-                 {widgets::ToLatin1(description), widgets::ToLatin1(code)});
+                 {widgets::ToWindows1252(description), widgets::ToWindows1252(code)});
     Identified s(inst);
     QCOMPARE(s.f().Label2->toolTip(), QString::fromUtf8("Consultar Descrição Padrao e Código DCB"));
     for (int opening = 1; opening <= 2; ++opening) {
@@ -183,7 +183,7 @@ void DcbTest::openingPositionsOnTheNearestDescription() {
         QCOMPARE(s.f().PainelDCB->geometry(), QRect(12, 68, 760, 471));
         QCOMPARE(s.f().EditDescr->text(), description);
         QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
-        QCOMPARE(CurrentDescription(s), widgets::ToLatin1(nearest));
+        QCOMPARE(CurrentDescription(s), widgets::ToWindows1252(nearest));
         QCOMPARE(s.f().DBGrid1->currentIndex().row() + 1, s.program.dm2->DCB.recNo());
         QVERIFY(!s.f().BitBtn4->isEnabled());
         QVERIFY(!s.f().BotFecharComp->isEnabled());

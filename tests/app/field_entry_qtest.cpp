@@ -20,7 +20,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using testsupport::IniLine;
 using testsupport::Installation;
@@ -119,7 +119,7 @@ void FieldEntryTest::enterVisitsTheFieldsInOrder_data() {
 void FieldEntryTest::enterVisitsTheFieldsInOrder() {
     QFETCH(QString, validity);
     QFETCH(QStringList, order);
-    Installation inst(Settings(widgets::ToLatin1(validity)));
+    Installation inst(Settings(widgets::ToWindows1252(validity)));
     FillRegistry(inst);
     Identified s(inst);
     app::TFormCadCaps& f = s.program.form;
@@ -398,10 +398,10 @@ void FieldEntryTest::prefilledAbbreviationIsStored() {
     QCOMPARE(f.DBEdit3->text(), description);
     s.enter(f.DBEdit3);  // leaving the box keeps the prefill
     QCOMPARE(f.DBEdit3->text(), description);
-    QCOMPARE(c.fieldByName("EXCIPIENTE4").asString(), widgets::ToLatin1(description));
+    QCOMPARE(c.fieldByName("EXCIPIENTE4").asString(), widgets::ToWindows1252(description));
     Press(f, widgets::DBNavigator::Post);
     QCOMPARE(inst.scalar("select EXCIPIENTE4 from COMPONEN where CODIGO = ?", {code}),
-             widgets::ToLatin1(description));
+             widgets::ToWindows1252(description));
     QVERIFY(s.messages.shown.empty());
 }
 

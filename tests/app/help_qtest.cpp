@@ -27,21 +27,21 @@
 #include "widgets/dbgrid.h"
 #include "widgets/dbmemo.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using testsupport::RightClick;
 
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Subject() { return widgets::FromLatin1(help::HelpSubject()); }
+QString Subject() { return widgets::FromWindows1252(help::HelpSubject()); }
 
 const QString kAjuda = QStringLiteral("Ajuda");
 const QString kEarlier = QStringLiteral("ASSUNTO ANTERIOR");
 const QString kRecordPanel = Q("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS");
 const QString kDescription = Q("MATÉRIAS PRIMAS HOMEOPÁTICAS - CAMPO DESCRIÇÃO");
 
-void SetSubject(const QString& subject) { help::SetHelpSubject(widgets::ToLatin1(subject)); }
+void SetSubject(const QString& subject) { help::SetHelpSubject(widgets::ToWindows1252(subject)); }
 
 // A registry with one component, the units, the adjustment factor and MARIA
 // (password 1234) on workstation 01; validity in days, so its box is shown.
@@ -102,8 +102,8 @@ void ContextHelpTest::initTestCase() {
     inst_ = std::make_unique<testsupport::Installation>(Settings());
     FillRegistry(*inst_);
     tutorial_ = std::make_unique<testsupport::TutorialDatabase>();
-    tutorial_->addPage(widgets::ToLatin1(kDescription), 1, platform::Latin1("Descrição do componente."));
-    tutorial_->addPage(widgets::ToLatin1(kRecordPanel), 1, "Tela de cadastro.");
+    tutorial_->addPage(widgets::ToWindows1252(kDescription), 1, platform::Latin1("Descrição do componente."));
+    tutorial_->addPage(widgets::ToWindows1252(kRecordPanel), 1, "Tela de cadastro.");
     tutorial_->addPage("PESQUISAR", 1, "Pesquisa por nome.");
     started_ = std::make_unique<apptest::RunningProgram>(*inst_);
     QVERIFY(form().PainelLogin->isVisible());

@@ -22,7 +22,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using testsupport::IniLine;
 using testsupport::Installation;
@@ -136,7 +136,7 @@ void RegistryWindowTest::activationShowsOnlyTheIdentificationPanel() {
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     QVERIFY(IsCancel(f.BotCancSenha));
     QVERIFY(!IsCancel(f.BotFecharComp));
-    QCOMPARE(widgets::ToLatin1(f.EditNome->text()), platform::AccountName().substr(0, 60));
+    QCOMPARE(widgets::ToWindows1252(f.EditNome->text()), platform::AccountName().substr(0, 60));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditNome));
     // Browse field state.
     QVERIFY(!f.DBEdit2->isEnabled());
@@ -166,7 +166,7 @@ void RegistryWindowTest::validityControlsFollowTheSetting() {
     QFETCH(QString, setting);
     QFETCH(bool, shown);
     QFETCH(QString, unit);
-    Installation inst(Settings(widgets::ToLatin1(setting)));
+    Installation inst(Settings(widgets::ToWindows1252(setting)));
     FillRegistry(inst);
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
@@ -229,11 +229,11 @@ void RegistryWindowTest::identification() {
     QFETCH(QString, focus);
     Installation inst(Settings());
     FillRegistry(inst);
-    inst.execute("update USUARIOS set ACESSO = ?", {widgets::ToLatin1(access)});
+    inst.execute("update USUARIOS set ACESSO = ?", {widgets::ToWindows1252(access)});
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
     s.logIn(name, password);
-    QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
+    QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(message)});
     QVERIFY(f.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
     QCOMPARE(f.EditNome->text(), name.toUpper());  // what was typed stays
@@ -333,7 +333,7 @@ void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
     QFETCH(QString, error);
     Installation inst(Settings());
     FillRegistry(inst);
-    inst.execute(widgets::ToLatin1(breakage));
+    inst.execute(widgets::ToWindows1252(breakage));
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
     QTRY_COMPARE(s.messages.shown.size(), size_t(1));
@@ -379,7 +379,7 @@ void RegistryWindowTest::refusedClaimEndsAsAFailedClaim() {
     Installation inst(Settings());
     FillRegistry(inst);
     inst.execute("create exception ESTACAO_BLOQUEADA 'Estacao bloqueada pelo suporte'");
-    inst.execute(widgets::ToLatin1(refusal));
+    inst.execute(widgets::ToWindows1252(refusal));
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
     s.logIn("MARIA", "1234");

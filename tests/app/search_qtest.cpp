@@ -14,7 +14,7 @@
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using apptest::LoggedIn;
 
@@ -59,6 +59,8 @@ private slots:
     void search_data();
     void search();
     void textSurvivesBetweenSearches();
+    void aTextAsLongAsItsColumnFindsItsRow_data();
+    void aTextAsLongAsItsColumnFindsItsRow();
     void pickLists_data();
     void pickLists();
 
@@ -150,7 +152,7 @@ void SearchTest::search() {
     app::TFormCadCaps& f = s.form();
     Search(s, typed);
     QCOMPARE(f.NomeComponente->text(), shown);
-    QCOMPARE(s.currentCode(), widgets::ToLatin1(code));
+    QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
     QVERIFY(!f.PainelPesqComp->isVisible() || outcome == "names");
     QVERIFY(!f.PainelPesqSino->isVisible() || outcome == "synonyms");
@@ -178,7 +180,7 @@ void SearchTest::search() {
         QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.GradeSinoNomes));
         QVERIFY(AllEnabled(f, false));
     } else {
-        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(NotFound(qPrintable(shown)))});
+        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(NotFound(qPrintable(shown)))});
         QVERIFY(f.Panel9->isVisible());  // corrected and searched again, or left with Esc
         QVERIFY(AllEnabled(f, true));
         QVERIFY(!s.dm().CompNome.active());
@@ -191,6 +193,40 @@ void SearchTest::search() {
         QTest::keyClick(f.BotPesqcomp, Qt::Key_Escape);
         QVERIFY(f.isVisible());
     }
+}
+
+void SearchTest::aTextAsLongAsItsColumnFindsItsRow_data() {
+    QTest::addColumn<QString>("typed");  // in the form names are stored in
+    QTest::addColumn<QString>("code");
+    // COMPONEN.COMPONENTE is 70 wide, SINONIMO.APELIDO 40.
+    QTest::newRow("70-character name") << QString("Kalium carbonicum " + QString(52, QLatin1Char('k'))) << "000010";
+    QTest::newRow("40-character synonym") << QString("Lachesis " + QString(31, QLatin1Char('m'))) << "000002";
+}
+
+void SearchTest::aTextAsLongAsItsColumnFindsItsRow() {
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    const std::string name = "Kalium carbonicum " + std::string(52, 'k');
+    const std::string synonym = "Lachesis " + std::string(31, 'm');
+    QCOMPARE(name.size(), size_t(70));
+    QCOMPARE(synonym.size(), size_t(40));
+    registry_->execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000010', ?, 'HOM', 'gts')",
+                       {name});
+    registry_->execute("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, '000002', 'HOM')", {synonym});
+    // The other cases share the registry: the rows go, whatever the outcome.
+    struct Remove {
+        testsupport::Installation& inst;
+        std::string synonym;
+        ~Remove() {
+            inst.execute("delete from SINONIMO where APELIDO = ?", {synonym});
+            inst.execute("delete from COMPONEN where CODIGO = '000010'");
+        }
+    } remove{*registry_, synonym};
+    LoggedIn s(*registry_);
+    Search(s, typed);
+    QCOMPARE(s.form().NomeComponente->text(), typed);
+    QCOMPARE(s.currentCode(), code.toStdString());
+    QVERIFY(s.messages.shown.empty());
 }
 
 void SearchTest::textSurvivesBetweenSearches() {
@@ -242,7 +278,7 @@ void SearchTest::pickLists() {
         QTest::mouseClick(abandon, Qt::LeftButton);
     else
         QTest::keyClick(grid, Qt::Key_Escape);
-    QCOMPARE(s.currentCode(), widgets::ToLatin1(code));
+    QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
     QVERIFY(!panel->isVisible());
     QVERIFY(!f.Panel9->isVisible());

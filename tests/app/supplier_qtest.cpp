@@ -16,7 +16,7 @@
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using platform::Latin1;
 using testsupport::IniLine;
@@ -157,7 +157,7 @@ void SupplierTest::emptyOrExactSupplierIsAccepted() {
     QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBEdit2));
     QVERIFY(!s.listShown());
     s.post();
-    QTRY_COMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), widgets::ToLatin1(typed));
+    QTRY_COMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), widgets::ToWindows1252(typed));
     // Not editing: the cost field is disabled, so Enter gives "&Fechar" the
     // focus; an empty field goes on to the next control that is enabled.
     QVERIFY(!s.f().DBEdit2->isEnabled());
@@ -200,7 +200,7 @@ void SupplierTest::otherTextOpensTheListAtTheNearestName() {
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_VERIFY(s.listShown());
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBGridPesqFornec));
-    QCOMPARE(s.currentName(), widgets::ToLatin1(nearest));
+    QCOMPARE(s.currentName(), widgets::ToWindows1252(nearest));
     QCOMPARE(s.f().PanelPesqFornec->geometry(), QRect(64, 104, 505, 273));
     // Every column of the suppliers, titled by its name.
     QCOMPARE(s.f().DBGridPesqFornec->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));

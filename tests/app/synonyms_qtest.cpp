@@ -14,7 +14,7 @@
 #include "search_registry.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using apptest::LoggedIn;
 
@@ -48,7 +48,7 @@ QStringList Stored(testsupport::Installation& inst, const std::string& code) {
     const int n = inst.count("select APELIDO from SINONIMO where CODIGO = ?", {code});
     for (int i = 0; i < n; ++i) {
         const std::string skip = std::to_string(i);
-        rows << widgets::FromLatin1(inst.scalar("select first 1 skip " + skip +
+        rows << widgets::FromWindows1252(inst.scalar("select first 1 skip " + skip +
                                                     " APELIDO || '/' || coalesce(GRUPO, '') from SINONIMO "
                                                     "where CODIGO = ? order by APELIDO",
                                                 {code}));
@@ -90,7 +90,7 @@ void SynonymsTest::opening() {
     auto inst = apptest::MakeSearchRegistry();
     LoggedIn s(*inst);
     app::TFormCadCaps& f = s.form();
-    GoTo(s, widgets::ToLatin1(code));
+    GoTo(s, widgets::ToWindows1252(code));
     OpenEditor(s);
     QVERIFY(f.PainelSinonimos->isVisible());
     QCOMPARE(f.PainelSinonimos->geometry(), QRect(55, 130, 439, 235));
@@ -101,7 +101,7 @@ void SynonymsTest::opening() {
     QCOMPARE(synonyms.displayRowCount(), rows);
     QCOMPARE(synonyms.state() == data::DataSetState::Insert, newRow);
     // A new row already belongs to the component.
-    QCOMPARE(synonyms.fieldByName("CODIGO").asString(), widgets::ToLatin1(code));
+    QCOMPARE(synonyms.fieldByName("CODIGO").asString(), widgets::ToWindows1252(code));
     QVERIFY(s.messages.shown.empty());
 }
 
@@ -133,7 +133,7 @@ void SynonymsTest::enterChecksAndStores() {
     if (message.isEmpty())
         QVERIFY(s.messages.shown.empty());
     else
-        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToLatin1(message)});
+        QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(message)});
     data::RecordSet& synonyms = s.dm().Sinonimos;
     QCOMPARE(synonyms.changeCount(), 0);  // nothing left to send again
     QCOMPARE(synonyms.recordCount(), int(stored.size()));
@@ -181,7 +181,7 @@ void SynonymsTest::closingPass() {
     QTest::mouseClick(f.BotFechSinon, Qt::LeftButton);
     QCOMPARE(Stored(*inst, "000008"), stored);
     QCOMPARE(int(s.messages.shown.size()), messages);
-    if (messages) QCOMPARE(s.messages.texts().front(), widgets::ToLatin1(Refused("Zinco")));
+    if (messages) QCOMPARE(s.messages.texts().front(), widgets::ToWindows1252(Refused("Zinco")));
     QVERIFY(!f.PainelSinonimos->isVisible());
     QVERIFY(!synonyms.active());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})

@@ -22,7 +22,7 @@
 #include "widgets/dbmemo.h"
 #include "widgets/dbnavigator.h"
 #include "widgets/hooks.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using testsupport::IniLine;
 using testsupport::Installation;
@@ -365,7 +365,7 @@ void TableAndSheetTest::aLongPastedSheetIsStoredByteForByte() {
     QVERIFY(!f.PainelFichaTecnica->isVisible());
     QString stored = text;
     stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"), widgets::ToLatin1(stored));
+    QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"), widgets::ToWindows1252(stored));
 }
 
 void TableAndSheetTest::anInsertStaysAnInsertAndSalvarPostsIt() {

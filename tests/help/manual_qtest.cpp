@@ -22,7 +22,7 @@
 #include "support/typing.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbmemo.h"
-#include "widgets/latin1.h"
+#include "widgets/windows1252.h"
 
 using Pages = std::vector<std::pair<int, std::string>>;
 Q_DECLARE_METATYPE(Pages)
@@ -179,7 +179,7 @@ void ManualWindowTest::subjectWithoutPagesStoresPageOneOnClose() {
     auto w = Open(inst, subject);
     QVERIFY(inst.messages.shown.empty());
     QCOMPARE(inst.dm.Tutorial.state(), data::DataSetState::Insert);
-    QCOMPARE(widgets::ToLatin1(w->DBEdit1->text()), subject);
+    QCOMPARE(widgets::ToWindows1252(w->DBEdit1->text()), subject);
     QVERIFY(w->DBEdit1->isReadOnly());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->DBRichEdit1));
     QVERIFY(!w->BitBtn1->isEnabled());
@@ -317,7 +317,7 @@ void ManualWindowTest::typingAfterTheLastPageWasDeletedKeepsTheText() {
     // highest stored one, instead of a row without subject the close drops.
     ClickIntoText(*w);
     testsupport::Type(w->DBRichEdit1, Q("Texto novo"));
-    QCOMPARE(widgets::ToLatin1(w->DBEdit1->text()), std::string("PESQUISAR"));
+    QCOMPARE(widgets::ToWindows1252(w->DBEdit1->text()), std::string("PESQUISAR"));
     w->close();
     QCOMPARE(inst.tutorial.pages("PESQUISAR"), (Pages{{1, "Texto novo"}}));
     QCOMPARE(inst.messages.texts(), std::vector<std::string>{});

@@ -4,11 +4,11 @@
 
 namespace {
 
-TEST(Text, EveryLatin1ByteSurvivesTheRoundTripThroughUtf8) {
+TEST(Text, EveryByteSurvivesTheRoundTripThroughUtf8) {
     for (int code = 0x80; code <= 0xFF; ++code) {
         const std::string latin1(1, static_cast<char>(code));
         const std::string utf8 = platform::Utf8(latin1);
-        ASSERT_EQ(utf8.size(), 2u) << code;
+        ASSERT_GE(utf8.size(), 2u) << code;
         EXPECT_EQ(platform::Latin1(utf8), latin1) << code;
     }
 }
@@ -26,7 +26,7 @@ TEST(Text, Latin1OfSourceLiterals) {
 }
 
 TEST(Text, Latin1MarksWhatItCannotHold) {
-    EXPECT_EQ(platform::Latin1("€5"), "?5");              // three-byte character
+    EXPECT_EQ(platform::Latin1("中5"), "?5");              // three-byte character
     EXPECT_EQ(platform::Latin1("a\xF0\x9F\x98\x80" "b"), "a?b");  // four-byte character
     EXPECT_EQ(platform::Latin1("a\xE3" "b"), "a?b");      // a stray Latin-1 byte
     EXPECT_EQ(platform::Latin1("a\xC3"), "a?");           // truncated sequence
