@@ -318,6 +318,13 @@ std::string RecordSet::displayTextAt(int recNo, size_t fieldIndex) const {
     return d.displayOf(d.cell(d.rows[static_cast<size_t>(index)].data(), fieldIndex), fieldIndex);
 }
 
+bool RecordSet::pendingAt(int recNo) const {
+    const Impl& d = *impl_;
+    const long index = static_cast<long>(recNo) - 1;
+    if (index < 0 || index >= static_cast<long>(d.rows.size()) || !d.rows[static_cast<size_t>(index)]) return false;
+    return d.rows[static_cast<size_t>(index)].changeId() != 0;
+}
+
 fb::Value RecordSet::valueAt(int recNo, size_t fieldIndex) const {
     const Impl& d = *impl_;
     const long index = static_cast<long>(recNo) - 1;

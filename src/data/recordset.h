@@ -177,6 +177,9 @@ public:
     // value on the row being changed; null outside the rows). A memo not yet
     // read comes as its blob id. Reaches the row directly, without a move.
     fb::Value valueAt(int recNo, size_t fieldIndex) const;
+    // The row holds a change the server has not stored yet (sent while it
+    // was out of reach, or refused for now).
+    bool pendingAt(int recNo) const;
 
     // Changing.
     void edit();

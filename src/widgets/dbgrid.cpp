@@ -64,17 +64,23 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole && (role != Qt::ToolTipRole || orientation == Qt::Horizontal)) return {};
         if (orientation == Qt::Horizontal) {
             const GridColumn* column = grid_->columnAt(section);
             return column ? FromWindows1252(column->title) : QVariant();
         }
-        // The indicator column: the current row, marked by its state.
-        if (section != grid_->currentRow()) return QString();
+        // The indicator column: the current row, marked by its state; a
+        // row the server has not stored yet carries a "!" (its tooltip
+        // says so), so a change kept during a network cut stays in sight.
+        const bool pending = grid_->dataSet()->pendingAt(section + 1);
+        if (role == Qt::ToolTipRole)
+            return pending ? QString::fromUtf8("Ainda não gravado no servidor") : QVariant();
+        const QString mark = pending ? QStringLiteral("!") : QString();
+        if (section != grid_->currentRow()) return mark;
         switch (grid_->dataSet()->state()) {
             case data::DataSetState::Insert: return QStringLiteral("*");
             case data::DataSetState::Edit: return QStringLiteral("I");
-            default: return QString::fromUtf8("\u25B6");
+            default: return QString::fromUtf8("\u25B6") + mark;
         }
     }
 

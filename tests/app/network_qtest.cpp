@@ -104,6 +104,7 @@ private slots:
     void changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack();
     void browsingGoesOnOnceTheNetworkIsBack();
     void lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent();
+    void newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNotStored();
 
 private:
     // Each test: a fresh server database, the proxy to it and the program.
@@ -230,6 +231,49 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
     tx.commit();
     s.program.form.close();
     QVERIFY(s.messages.shown.empty());
+}
+
+// A new lot typed during a cut stays in its grid through the refused move,
+// its row marked as not stored yet, and is stored once the network is back.
+void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNotStored() {
+    ProgramOnServer& s = *program_;
+    testsupport::TcpProxy& proxy = *proxy_;
+    data::RecordSet& lots = s.program.dm->CDS_HCH;
+    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    proxy.cut();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(grid->hasFocus());
+    apptest::KeyAtFocus(Qt::Key_Insert);
+    apptest::TypeAtFocus("30");
+    QTest::mouseClick(s.program.form.DBEdit4, Qt::LeftButton);  // leaving the grid posts the lot
+    QTRY_COMPARE(lots.state(), data::DataSetState::Browse);
+    QCOMPARE(lots.recordCount(), 2);
+
+    s.press(widgets::DBNavigator::Next);
+    QVERIFY2(!s.messages.shown.empty() && s.messages.shown.front().text.rfind(kUnreachable, 0) == 0,
+             Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    QCOMPARE(lots.recordCount(), 2);
+    QVERIFY(lots.locate("DINAMIZACAO", "30"));
+    const int row = lots.recNo() - 1;
+    QAbstractItemModel* model = grid->model();
+    QCOMPARE(model->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(),
+             QString::fromUtf8("Ainda não gravado no servidor"));
+    QVERIFY(model->headerData(row, Qt::Vertical, Qt::DisplayRole).toString().endsWith(QLatin1Char('!')));
+
+    proxy.restore();
+    s.messages.clear();
+    s.press(widgets::DBNavigator::Next);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    fb::Attachment att = server_->attach();
+    fb::Transaction tx(att);
+    fb::Statement st(tx, "select count(*) from HCH where CODIGO = '000001' and DINAMIZACAO = 30");
+    st.open();
+    QVERIFY(st.fetch());
+    QCOMPARE(st.integer(0), int64_t{1});
+    st.closeCursor();
+    tx.commit();
 }
 
 QTEST_MAIN(NetworkWindowTest)

@@ -247,7 +247,7 @@ TEST_F(ComponentRules, TheLotsShownAlwaysBelongToTheComponentShown) {
     }
 }
 
-TEST_F(ComponentRules, ServerRefusalSurfacesFromThePostNamingTheComponentAndTheReason) {
+TEST_F(ComponentRules, ANewComponentWhoseCodeWasTakenMeanwhileIsStoredUnderTheNextFreeCode) {
     component("000001", "Belladonna");
     data::RecordSet& c = dm.Componentes;
     c.open();
@@ -255,24 +255,14 @@ TEST_F(ComponentRules, ServerRefusalSurfacesFromThePostNamingTheComponentAndTheR
     c.fieldByName("COMPONENTE").setAsString("Arnica");
     // Another workstation takes the same code before this one stores it.
     component("000002", "Calendula");
-    try {
-        c.post();
-        FAIL() << "the refused insert must surface";
-    } catch (const std::exception& e) {
-        const std::string text = e.what();
-        EXPECT_EQ(text.rfind(Latin1("Não foi possível gravar no servidor as alterações do componente \"Arnica\"; elas "
-                                    "continuam pendentes e serão enviadas na próxima gravação.\r\rErro: "),
-                             0),
-                  0u)
-            << text;
-        EXPECT_NE(text.find("PRIMARY or UNIQUE KEY"), std::string::npos) << text;
-    }
-    EXPECT_EQ(c.changeCount(), 1);
-    // Closing tries once more, then says which component is lost.
-    messages.clear();
+    c.post();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts()[0];
+    EXPECT_EQ(c.changeCount(), 0);
+    EXPECT_EQ(c.fieldByName("CODIGO").asString(), "000003");
+    EXPECT_EQ(count("select count(*) from COMPONEN where CODIGO = '000003' and COMPONENTE = 'Arnica'"), 1);
+    EXPECT_EQ(count("select count(*) from COMPONEN where CODIGO = '000002' and COMPONENTE = 'Calendula'"), 1);
     c.close();
-    ASSERT_EQ(messages.texts().size(), 1u);
-    EXPECT_NE(messages.texts()[0].find("\"Arnica\""), std::string::npos) << messages.texts()[0];
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ComponentRules, DeleteRemovesSynonymsEvenWhenTheComponentStays) {
@@ -282,9 +272,17 @@ TEST_F(ComponentRules, DeleteRemovesSynonymsEvenWhenTheComponentStays) {
     exec("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Bela dama', '000002', 'HOM')");
     data::RecordSet& c = dm.Componentes;
     c.open();
-    // Another workstation deletes the row first: this delete is refused.
+    // Another workstation deletes the row first: this delete is refused,
+    // told and dropped.
     exec("delete from COMPONEN where CODIGO = '000001'");
-    EXPECT_THROW(c.remove(), std::exception);
+    EXPECT_NO_THROW(c.remove());
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind(Latin1("Não foi possível gravar no servidor as alterações do componente "
+                                               "\"Arnica\". Elas foram descartadas."),
+                                        0),
+              0u)
+        << messages.texts()[0];
+    EXPECT_EQ(c.changeCount(), 0);
     EXPECT_EQ(count("select count(*) from SINONIMO where CODIGO = '000001'"), 0);
     EXPECT_EQ(count("select count(*) from SINONIMO where CODIGO = '000002'"), 1);
 }
@@ -382,7 +380,7 @@ TEST_F(ComponentRules, ANewComponentNeverGetsACodeStillCarriedByLotsOrSynonyms) 
     c.cancel();
 }
 
-TEST_F(ComponentRules, ALotTheServerRefusedIsToldBeforeItIsDropped) {
+TEST_F(ComponentRules, ALotTheServerRefusedIsToldWhenItIsSentAndDropped) {
     component("000001", "Arnica");
     component("000002", "Belladonna");
     for (const data::PotencyScale& scale : data::kPotencyScales) {
@@ -394,10 +392,8 @@ TEST_F(ComponentRules, ALotTheServerRefusedIsToldBeforeItIsDropped) {
         lot.append();
         lot.fieldByName("DINAMIZACAO").setAsString("12");
         lot.fieldByName("LOTE").setAsString("L-9");
-        EXPECT_THROW(lot.post(), std::exception);
-        ASSERT_EQ(lot.changeCount(), 1);
         messages.clear();
-        dm.Componentes.next();  // reloads the lots: the refused one goes
+        EXPECT_NO_THROW(lot.post());
         ASSERT_EQ(messages.texts().size(), 1u);
         const std::string expected =
             Latin1("Não foi possível gravar no servidor as alterações dos lotes da escala ") + scale.title +
@@ -405,6 +401,8 @@ TEST_F(ComponentRules, ALotTheServerRefusedIsToldBeforeItIsDropped) {
         EXPECT_EQ(messages.texts()[0].rfind(expected, 0), 0u) << messages.texts()[0];
         EXPECT_EQ(lot.changeCount(), 0);
         EXPECT_EQ(count(std::string("select count(*) from ") + scale.table), 1);
+        dm.Componentes.next();  // nothing left to tell
+        EXPECT_EQ(messages.texts().size(), 1u);
         dm.Componentes.close();
         exec(std::string("delete from ") + scale.table);
     }

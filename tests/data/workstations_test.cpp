@@ -266,7 +266,7 @@ TEST_F(TwoWorkstations, ALotOrSynonymOfAComponentDeletedElsewhereIsRefused) {
                                                                       "outra estação: ") +
                                                                Latin1(c.what) + Latin1(" não foi gravado.")});
         EXPECT_EQ(rows.changeCount(), 0);
-        EXPECT_EQ(serverText(std::string("select count(*) from ") + c.table + " where CODIGO = '000003' and " +
+        EXPECT_EQ(serverText(std::string("select cast(count(*) as varchar(9)) from ") + c.table + " where CODIGO = '000003' and " +
                              c.field + " = '" + c.value + "'"),
                   "0");
     }
