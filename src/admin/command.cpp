@@ -6,6 +6,7 @@
 #include "admin/admin_error.h"
 #include "admin/database_setup.h"
 #include "admin/installation.h"
+#include "admin/subcommands.h"
 #include "data/connection.h"
 #include "platform/text.h"
 
@@ -96,6 +97,7 @@ std::string UsageText() {
            "      characters; both are stored encoded, in capitals)\n"
            "  cadhomeo-admin add-station STATION USER DATABASE_NAME\n"
            "      stores the workstation (up to 3 characters) the user works on\n"
+           + SubcommandsUsage() +
            "  cadhomeo-admin --help\n"
            "\n"
            "Drive C: is the folder $MIRANTEX_DRIVE_C (default ~/.local/share/mirantex/drive_c).\n";
@@ -113,6 +115,12 @@ int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& 
         if (command == "create-databases") return CreateDatabasesCommand(args, context, out);
         if (command == "add-user") return AddUserCommand(args, out);
         if (command == "add-station") return AddStationCommand(args, out);
+        if (command == "backup") return BackupCommand(args, out);
+        if (command == "restore") return RestoreCommand(args, out);
+        if (command == "expiring") return ExpiringCommand(args, out);
+        if (command == "export") return ExportCommand(args, out);
+        if (command == "check") return CheckCommand(args, context, out);
+        if (command == kValidateOneCommand) return ValidateOneCommand(args, out);
         throw UsageError("unknown command \"" + command + "\" (try --help)");
     } catch (const UsageError& e) {
         err << "cadhomeo-admin: " << e.what() << "\n";

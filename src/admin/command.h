@@ -14,7 +14,13 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong
 struct CommandContext {
     // Where the SQL scripts are when the program folder has no db/ folder.
     std::string fallbackScriptsFolder;
+    // The running cadhomeo-admin, which check runs again as a child for
+    // each database; empty: check validates in this process.
+    std::string selfExecutable;
 };
+
+// The hidden sub-command check runs as its child.
+inline constexpr const char* kValidateOneCommand = "--validate-one";
 
 // args: the arguments after the program name, UTF-8 as typed. Messages to
 // err are UTF-8. Returns the exit status.

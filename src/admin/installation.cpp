@@ -19,6 +19,7 @@ Installation LoadInstallation() {
         throw AdminError("no " + std::string(config::kConfigurationFileName) + " in " +
                          platform::Utf8(installation.programFolder) +
                          " (the administration command works on the installation it sits in)");
+    installation.settings = settings;
     installation.serverAddress = settings.serverAddress();
     installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
     installation.tutorialLocation = config::kTutorialDatabaseLocation;
