@@ -283,6 +283,7 @@ public:
 
 private:
     void start(const std::string& request);
+    void waitUntilFinished();
     Library* lib_ = nullptr;
     unsigned handle_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "data/firebird/status.h"
@@ -57,6 +59,12 @@ public:
         byte(static_cast<unsigned char>(value.size() >> 8));
         bytes_ += value;
     }
+    // In the attachment's block a number is a counted value, as in a DPB.
+    void countedNumber(unsigned char tag, uint32_t value) {
+        byte(tag);
+        byte(4);
+        for (int shift = 0; shift < 32; shift += 8) byte(static_cast<unsigned char>((value >> shift) & 0xFF));
+    }
     void number(unsigned char tag, uint32_t value) {
         byte(tag);
         for (int shift = 0; shift < 32; shift += 8) byte(static_cast<unsigned char>((value >> shift) & 0xFF));
@@ -76,7 +84,7 @@ Service Service::attach(Library& lib, const std::string& host, const AttachParam
     spb.byte(isc_spb_current_version);
     if (!params.user.empty()) spb.shortText(isc_spb_user_name, params.user);
     if (!params.password.empty()) spb.shortText(isc_spb_password, params.password);
-    if (params.connectTimeoutSeconds > 0) spb.number(isc_spb_connect_timeout, params.connectTimeoutSeconds);
+    if (params.connectTimeoutSeconds > 0) spb.countedNumber(isc_spb_connect_timeout, params.connectTimeoutSeconds);
     const std::string name = host.empty() ? "service_mgr" : host + ":service_mgr";
     ISC_STATUS_ARRAY vector{};
     isc_svc_handle handle = 0;
@@ -176,7 +184,30 @@ bool Service::nextLine(std::string& line) {
     if (p + 3 + length > end) return false;
     line.assign(reinterpret_cast<const char*>(p + 3), length);
     // An empty line is how the service says its task has no more output.
-    return length > 0;
+    if (length > 0) return true;
+    waitUntilFinished();
+    return false;
+}
+
+void Service::waitUntilFinished() {
+    // The task's thread goes on tidying up after its last line; a process
+    // that ends (or shuts the engine down) before it has finished crashes
+    // in the embedded engine. Bounded: a server that keeps saying "running"
+    // is not waited for longer than this.
+    const char wanted[] = {isc_info_svc_running};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char answer[16] = {};
+        ISC_STATUS_ARRAY vector{};
+        isc_svc_handle handle = handle_;
+        lib_->serviceCalls()->query(vector, &handle, nullptr, 0, nullptr, sizeof wanted, wanted, sizeof answer,
+                                    answer);
+        if (vector[0] == 1 && vector[1] != 0) return;
+        if (static_cast<unsigned char>(answer[0]) != isc_info_svc_running) return;
+        int running = 0;
+        for (int i = 0; i < 4; ++i) running |= static_cast<unsigned char>(answer[1 + i]) << (8 * i);
+        if (running == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace fb
