@@ -29,7 +29,7 @@ constexpr int kDamaged = 3;
 constexpr int kNotChecked = 1;
 
 // A validation still running after this is stopped and reported.
-constexpr std::chrono::minutes kValidationBound{30};
+constexpr std::chrono::minutes kValidationBound{10};
 
 enum class Verdict { Sound, Damaged, NotChecked };
 
