@@ -33,8 +33,9 @@ std::string ExpiryReportTitle(const ExpiryReport& report);
 std::string ExpiryReportText(const ExpiryReport& report);
 void WriteExpiryReportCsv(const ExpiryReport& report, const std::string& path);
 
-// A4 pages of this many lots each, under the title and summary.
-inline constexpr int kPdfLotsPerPage = 40;
+// A4 pages, landscape (room for the supplier's name), of this many lots
+// each under the title and summary.
+inline constexpr int kPdfLotsPerPage = 30;
 int PdfPageCount(size_t lots);
 // Qt's own PDF writer; expired lots in the window's red, near ones in its
 // dark orange. Throws AdminError when the file cannot be written.

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cstdio>
 #include <cstdlib>
 
 #include "admin/admin_error.h"
@@ -20,6 +21,11 @@ namespace {
 void EnsureGuiApplication() {
     if (QGuiApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's notes about the session it finds (no runtime folder, no screen)
+    // mean nothing for a file and would only clutter the command's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     static int argc = 1;
     static char name[] = "cadhomeo-admin";
     static char* argv[] = {name, nullptr};
@@ -31,7 +37,9 @@ void EnsureGuiApplication() {
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // Relative widths of the columns, in the order of kExpiryReportColumns.
-constexpr double kColumnShares[] = {0.09, 0.25, 0.06, 0.07, 0.11, 0.09, 0.05, 0.18, 0.10};
+constexpr double kColumnShares[] = {0.07, 0.21, 0.05, 0.07, 0.13, 0.08, 0.05, 0.22, 0.12};
+// Blank space after each column, in device pixels (300 per inch: 2.5 mm).
+constexpr int kColumnGap = 30;
 // Right-aligned numeric columns: potency and days.
 bool AlignedRight(size_t column) { return column == 3 || column == 6; }
 
@@ -40,7 +48,7 @@ bool AlignedRight(size_t column) { return column == 3 || column == 6; }
 void WriteExpiryReportPdf(const ExpiryReport& report, const std::string& path) {
     EnsureGuiApplication();
     QPdfWriter writer(Q(path));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
                                      QPageLayout::Millimeter));
     writer.setResolution(300);
     writer.setTitle(Q(ExpiryReportTitle(report)));
@@ -75,7 +83,7 @@ void WriteExpiryReportPdf(const ExpiryReport& report, const std::string& path) {
 
         painter.setFont(headFont);
         for (size_t c = 0; c < kExpiryReportColumns.size(); ++c)
-            painter.drawText(QRect(columnX[c], y, columnX[c + 1] - columnX[c] - 10, rowHeight),
+            painter.drawText(QRect(columnX[c], y, columnX[c + 1] - columnX[c] - kColumnGap, rowHeight),
                              (AlignedRight(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              Q(kExpiryReportColumns[c]));
         y += rowHeight;
@@ -91,7 +99,7 @@ void WriteExpiryReportPdf(const ExpiryReport& report, const std::string& path) {
             painter.setPen(QColor(QRgb(lot.state == data::LotExpiry::Expired ? data::kExpiredRgb : data::kNearRgb)));
             const std::vector<std::string> fields = ExpiryReportFields(lot);
             for (size_t c = 0; c < fields.size(); ++c) {
-                const QRect cell(columnX[c], y, columnX[c + 1] - columnX[c] - 10, rowHeight);
+                const QRect cell(columnX[c], y, columnX[c + 1] - columnX[c] - kColumnGap, rowHeight);
                 const QString text =
                     QFontMetrics(bodyFont, &writer).elidedText(Q(fields[c]), Qt::ElideRight, cell.width());
                 painter.drawText(cell, (AlignedRight(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
