@@ -1,5 +1,11 @@
 #include "admin/backup.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "admin/admin_error.h"
@@ -125,6 +131,21 @@ std::string RefuseWhenInUse(fb::Library& library, const EngineDatabase& database
     return file;
 }
 
+// The embedded engine and the server each hold an exclusive flock on a
+// database file they have open: asking for one shows whether anyone uses
+// the file without attaching to it, which a damaged file could answer by
+// crashing the engine in this process.
+void RefuseWhenFileInUse(const EngineDatabase& database) {
+    const int fd = ::open(database.database.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw AdminError("não foi possível abrir " + database.database + ": " + std::strerror(errno));
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);  // the lock, when taken, goes with it
+    if (!free)
+        throw AdminError("o " + database.title + " " + platform::Utf8(database.location) +
+                         " está em uso: feche o programa em todas as estações (e o que mais o tiver aberto) e tente "
+                         "de novo");
+}
+
 void RunRestore(fb::Library& library, const std::string& backupFile, const EngineDatabase& database,
                 const std::string& target, bool replace, const ProgressSink& progress) {
     fb::Service service = AttachService(library, database);
@@ -190,10 +211,8 @@ void RestoreDatabase(const std::string& backupFile, const EngineDatabase& databa
     if (exists && !replace)
         throw AdminError("o " + database.title + " " + platform::Utf8(database.location) +
                          " já existe; para substituí-lo use --replace (ninguém pode estar usando o banco)");
-    std::string file;
-    if (exists) file = RefuseWhenInUse(library, database);
-
     if (database.embedded()) {
+        if (exists) RefuseWhenFileInUse(database);
         // Written beside the old database and put in its place in one step.
         const std::string restoring = database.database + kRestoringSuffix;
         RemoveQuietly(restoring);
@@ -215,6 +234,7 @@ void RestoreDatabase(const std::string& backupFile, const EngineDatabase& databa
         return;
     }
 
+    const std::string file = exists ? RefuseWhenInUse(library, database) : std::string();
     try {
         if (exists) {
             // A server's files cannot be renamed from here: the backup is

@@ -8,6 +8,7 @@
 
 #include "admin/admin_error.h"
 #include "admin/backup.h"
+#include "damaged_pages.h"
 #include "database_rows.h"
 #include "running_admin.h"
 #include "support/database.h"
@@ -90,6 +91,27 @@ TEST_F(BackupRestore, AnExistingDatabaseIsReplacedOnlyWhenAskedAndOnlyBySoundBac
     ASSERT_EQ(runAdmin("restore " + backup + " principal --replace"), 0) << stderrText();
     EXPECT_EQ(mainRowsNow(), backedUp);
     EXPECT_FALSE(fs::exists(mainDatabasePath() + ".restaurando"));
+}
+
+// What a pharmacy does after check found the database damaged: a page that
+// crashes the engine as it reads the file must not stop the restore.
+TEST_F(BackupRestore, ADamagedDatabaseIsReplacedByItsBackup) {
+    const std::string backup = dir_.file("copia.fbk");
+    ASSERT_EQ(runAdmin("backup " + backup), 0) << stderrText();
+    admintest::TableRows backedUp;
+    {
+        fb::Attachment main = attachMain();
+        backedUp = AllRows(main);
+    }
+    const size_t page = admintest::FindPage(mainDatabasePath(), admintest::kIndexRootPage);
+    ASSERT_GT(page, 0u);
+    admintest::OverwritePage(mainDatabasePath(), page);
+    ASSERT_EQ(runAdmin("check"), 1);
+
+    ASSERT_EQ(runAdmin("restore " + backup + " principal --replace"), 0) << stderrText();
+    EXPECT_EQ(runAdmin("check"), 0) << stdoutText();
+    fb::Attachment main = attachMain();
+    EXPECT_EQ(AllRows(main), backedUp);
 }
 
 TEST_F(BackupRestore, DefaultFolderFromTheSettingAndItsFailures) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "admin_fixture.h"
+#include "damaged_pages.h"
 #include "running_admin.h"
 
 namespace {
@@ -15,30 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using admintest::Has;
 
-constexpr size_t kPageSize = 8192;
-// Firebird's page types, the first byte of every page.
-constexpr unsigned char kDataPage = 5;
-constexpr unsigned char kIndexRootPage = 6;
-
-// The first page of the type (and, for a data page, of the relation: its
-// number is the 16-bit value at byte 20); 0 when there is none.
-size_t FindPage(const std::string& file, unsigned char type, int relation = -1) {
-    const std::string bytes = testsupport::ReadFile(file);
-    for (size_t page = 1; (page + 1) * kPageSize <= bytes.size(); ++page) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data() + page * kPageSize);
-        if (p[0] != type) continue;
-        if (relation < 0 || (p[20] | (p[21] << 8)) == relation) return page;
-    }
-    return 0;
-}
-
-void OverwritePage(const std::string& file, size_t page) {
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>(page * kPageSize));
-    const std::string filler(kPageSize, 'A');
-    out.write(filler.data(), static_cast<std::streamsize>(filler.size()));
-    ASSERT_TRUE(out.good());
-}
+using admintest::FindPage;
+using admintest::kDataPage;
+using admintest::kIndexRootPage;
+using admintest::OverwritePage;
 
 class Check : public admintest::RunningAdmin {};
 
