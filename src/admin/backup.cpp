@@ -36,6 +36,9 @@ std::string KnownCause(const fb::Error& error, const std::string& backupFile) {
         return "o arquivo " + backupFile + " não é uma cópia de segurança do Firebird";
     if (Contains(text, "cannot open backup file"))
         return "não foi possível abrir o arquivo " + backupFile + " (ele existe? há permissão de leitura?)";
+    if (Contains(text, "cannot open") && Contains(text, backupFile))
+        return "não foi possível criar o arquivo " + backupFile +
+               " (a pasta existe? quem grava, o Firebird ou o servidor, tem permissão nela?)";
     if (Contains(text, "cannot open") || Contains(text, "Permission denied"))
         return "o servidor não pode gravar ou ler o arquivo (verifique a pasta e suas permissões)";
     return "";

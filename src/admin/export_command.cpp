@@ -1,5 +1,7 @@
 // cadhomeo-admin export FILE.csv [--lots | --synonyms]: the homeopathic
 // components, their potency lots or their synonyms as a spreadsheet.
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "admin/admin_error.h"
@@ -112,23 +114,30 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out) {
     const Installation installation = LoadInstallation();
     const EngineDatabase main = MainEngineDatabase(installation);
     fb::Library& library = LibraryFor(main);
-    CsvFile file(path);
+    std::optional<CsvFile> file;
     try {
         fb::Attachment attachment = fb::Attachment::attach(library, main.attachTarget(), ServiceAttachParams());
+        file.emplace(path);
         {
             fb::Transaction transaction(attachment);
             switch (rows) {
-                case Rows::Components: WriteComponents(file, transaction); break;
-                case Rows::Lots: WriteLots(file, transaction); break;
-                case Rows::Synonyms: WriteSynonyms(file, transaction); break;
+                case Rows::Components: WriteComponents(*file, transaction); break;
+                case Rows::Lots: WriteLots(*file, transaction); break;
+                case Rows::Synonyms: WriteSynonyms(*file, transaction); break;
             }
             transaction.commit();
         }
         attachment.detach();
     } catch (const fb::Error& e) {
+        // A spreadsheet with part of the rows would pass for the whole.
+        if (file) {
+            file.reset();
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
         ThrowEngineFailure(main, e, "não foi possível ler o banco principal " + platform::Utf8(installation.mainLocation));
     }
-    file.close();
+    file->close();
     out << "planilha gravada em " << path << "\n";
     return kExitSuccess;
 }
