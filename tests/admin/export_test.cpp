@@ -3,6 +3,8 @@
 // holds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "admin_fixture.h"
 #include "csv_reader.h"
 #include "platform/text.h"
@@ -117,6 +119,13 @@ TEST_F(Export, BadCommandLinesAndFolders) {
         EXPECT_EQ(run(c.args), c.status) << c.name;
         EXPECT_TRUE(Has(err_.str(), c.message)) << c.name << ": " << err_.str();
     }
+}
+
+TEST_F(Export, NoSpreadsheetWhenTheDatabaseCannotBeRead) {
+    std::filesystem::remove(mainDatabasePath());
+    EXPECT_EQ(run({"export", dir_.file("saida.csv")}), admin::kExitFailure);
+    EXPECT_TRUE(Has(err_.str(), "não foi possível ler o banco principal")) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("saida.csv")));
 }
 
 }  // namespace
