@@ -7,6 +7,7 @@
 #include "admin/database_setup.h"
 #include "admin/installation.h"
 #include "admin/setup.h"
+#include "admin/subcommands.h"
 #include "data/connection.h"
 #include "platform/text.h"
 
@@ -113,6 +114,7 @@ std::string UsageText() {
            "      the adjustment factor (default 1.00) and units a new main database lacks, and, when it has no\n"
            "      user, a first user (asked when not given) with a station; --group lets the accounts of\n"
            "      GROUP write in the installation (for one that several accounts share)\n"
+           + SubcommandsUsage() +
            "  cadhomeo-admin --help\n"
            "\n"
            "The installation is the folder $MIRANTEX_INSTALLATION when set, else the first of this program's\n"
@@ -134,6 +136,12 @@ int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& 
         if (command == "add-user") return AddUserCommand(args, out);
         if (command == "add-station") return AddStationCommand(args, out);
         if (command == "setup") return SetupCommand(args, context, out);
+        if (command == "backup") return BackupCommand(args, out);
+        if (command == "restore") return RestoreCommand(args, out);
+        if (command == "expiring") return ExpiringCommand(args, out);
+        if (command == "export") return ExportCommand(args, out);
+        if (command == "check") return CheckCommand(args, context, out);
+        if (command == kValidateOneCommand) return ValidateOneCommand(args, out);
         throw UsageError("unknown command \"" + command + "\" (try --help)");
     } catch (const UsageError& e) {
         err << "cadhomeo-admin: " << e.what() << "\n";

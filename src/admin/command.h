@@ -17,7 +17,13 @@ struct CommandContext {
     // Where answers to the setup's questions come from; nullptr: nothing can
     // be asked, so every answer must be on the command line.
     std::istream* input = nullptr;
+    // The running cadhomeo-admin, which check runs again as a child for
+    // each database; empty: check validates in this process.
+    std::string selfExecutable;
 };
+
+// The hidden sub-command check runs as its child.
+inline constexpr const char* kValidateOneCommand = "--validate-one";
 
 // args: the arguments after the program name, UTF-8 as typed. Messages to
 // err are UTF-8. Returns the exit status.

@@ -20,6 +20,7 @@ Installation LoadInstallation() {
                          platform::Utf8(installation.programFolder) +
                          " (the administration command works on the installation it sits in, or on the one "
                          "\"cadhomeo-admin setup\" creates)");
+    installation.settings = settings;
     installation.serverAddress = settings.serverAddress();
     installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
     installation.tutorialLocation = config::kTutorialDatabaseLocation;

@@ -4,6 +4,7 @@
 // same rules as the program itself.
 #include <string>
 
+#include "config/settings.h"
 #include "data/connection.h"
 
 namespace admin {
@@ -14,6 +15,7 @@ struct Installation {
     std::string mainLocation;       // as the suite writes it: address + ":C:\mirantex\dados\mirantex.bd"
     std::string tutorialLocation;   // "C:\MIRANTEX\TUTORIAL.BD"
     std::string clientLibrary;      // client library of the main database
+    config::Settings settings;      // every setting of MIRANTEX.INI
 };
 
 // Reads the installation's settings. Throws AdminError when MIRANTEX.INI is

@@ -1,5 +1,8 @@
 // cadhomeo-admin: sets up the databases, users and workstations of the
-// installation it sits in, or of the installation of an installed program.
+// installation it sits in, or of the installation of an installed program,
+// backs them up, restores and checks them, and reports on their lots.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -32,5 +35,16 @@ int main(int argc, char** argv) {
     admin::CommandContext context;
     context.fallbackScriptsFolder = ScriptsFolder();
     context.input = &std::cin;
-    return admin::RunAdminCommand(args, context, std::cout, std::cerr);
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) context.selfExecutable = self.string();
+    const int status = admin::RunAdminCommand(args, context, std::cout, std::cerr);
+    // Every attachment and service of the command is detached by now. The
+    // embedded engine's service threads may still be winding down, and the
+    // engine's shutdown at exit unloads the engine under them, which crashes
+    // the process after its work was done (Firebird's own fbsvcmgr does the
+    // same now and then). Nothing is left to be done at exit but that.
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(status);
 }

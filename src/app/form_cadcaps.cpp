@@ -302,7 +302,7 @@ void TFormCadCaps::wireHandlers() {
             return discard;
         });
         connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
-        ShowLotExpiry(*grid);
+        ShowLotExpiry(*grid, settings_);
     }
 }
 

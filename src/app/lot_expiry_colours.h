@@ -8,6 +8,10 @@
 
 #include "data/lot_expiry.h"
 
+namespace config {
+class Settings;
+}
+
 namespace widgets {
 class DBGrid;
 }
@@ -17,7 +21,9 @@ namespace app {
 std::optional<QColor> ExpiryTextColour(data::LotExpiry expiry);
 
 // Draws each row of a lot grid in the colour of its own VALIDADE, as the
-// rows are drawn: no statement, no move of the record set.
-void ShowLotExpiry(widgets::DBGrid& grid);
+// rows are drawn: no statement, no move of the record set. The warning's
+// days are the installation's (config::ExpiryWarningDays), read as rows are
+// drawn since the settings are read after the window is built.
+void ShowLotExpiry(widgets::DBGrid& grid, const config::Settings& settings);
 
 }  // namespace app

@@ -20,7 +20,7 @@ AdminInstallation::AdminInstallation() {
 int AdminInstallation::run(const std::vector<std::string>& args) {
     out_.str("");
     err_.str("");
-    return admin::RunAdminCommand(args, admin::CommandContext{CADHOMEO_DB_SCRIPTS}, out_, err_);
+    return admin::RunAdminCommand(args, admin::CommandContext{CADHOMEO_DB_SCRIPTS, ""}, out_, err_);
 }
 
 fb::Attachment AdminInstallation::attachMain() const {

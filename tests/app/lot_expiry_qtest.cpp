@@ -1,6 +1,7 @@
 // The potency-lot grids draw each lot in the colour of its expiry: red when
 // past its date, dark orange within the next 30 days, the grid's own colour
-// otherwise; the colours stay with their rows as the grid scrolls.
+// otherwise; the colours stay with their rows as the grid scrolls. The 30
+// days are the installation's setting when it gives a whole number.
 #include <QImage>
 #include <QtTest>
 
@@ -66,6 +67,7 @@ class LotExpiryTest : public QObject {
 private slots:
     void theRowColourFollowsTheExpiry();
     void theColoursStayWithTheirRowsAsTheGridScrolls();
+    void theWarningDaysComeFromTheSetting();
 };
 
 void LotExpiryTest::theRowColourFollowsTheExpiry() {
@@ -127,6 +129,40 @@ void LotExpiryTest::theColoursStayWithTheirRowsAsTheGridScrolls() {
     QCOMPARE(s.program.dm->CDS_HCH.recNo(), 19);
     QVERIFY(RowShows(grid, lastRow, kRed));
     QVERIFY(!RowShows(grid, lastRow - 1, kRed));
+}
+
+void LotExpiryTest::theWarningDaysComeFromTheSetting() {
+    // Lots yesterday, today, in 5, 6, 30 and 31 days, one row each.
+    const std::vector<Lot> lots = {{1, -1}, {2, 0}, {3, 5}, {4, 6}, {5, 30}, {6, 31}};
+    const std::optional<QColor> R = kRed, O = kOrange, _ = std::nullopt;
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;  // no value: no line with the label
+        std::optional<QColor> colours[6];
+    };
+    const Case cases[] = {
+        {"five days", "5", {R, O, O, _, _, _}},
+        {"zero turns the orange off", "0", {R, _, _, _, _, _}},
+        {"not a number", "5 dias", {R, O, O, O, O, _}},
+        {"empty", "", {R, O, O, O, O, _}},
+        {"absent", std::nullopt, {R, O, O, O, O, _}},
+    };
+    for (const Case& c : cases) {
+        std::string ini = IniLine("IP DO SERVIDOR CENTRAL.........................:", "");
+        if (c.setting) ini += IniLine("ALERTAR QUANDO VALIDADE MENOR QUE N (DIAS).....:", *c.setting);
+        Installation inst(ini);
+        FillRegistry(inst, lots);
+        apptest::RunningProgram s(inst);
+        s.logIn("MARIA", "1");
+        widgets::DBGrid* grid = s.program.form.DBGridHCH;
+        QTRY_COMPARE(grid->model()->rowCount(), 6);
+        for (int row = 0; row < 6; ++row) {
+            const std::optional<QColor>& expected = c.colours[row];
+            const QByteArray what = QByteArray(c.name) + ", row " + QByteArray::number(row);
+            QVERIFY2(RowShows(grid, row, kRed) == (expected == kRed), what.constData());
+            QVERIFY2(RowShows(grid, row, kOrange) == (expected == kOrange), what.constData());
+        }
+    }
 }
 
 QTEST_MAIN(LotExpiryTest)

@@ -35,6 +35,24 @@ TEST(LotExpiry, ByTheDateTheRowCarries) {
     for (const ExpiryCase& c : cases) EXPECT_EQ(data::ExpiryOf(c.validade, today), c.expected) << c.name;
 }
 
+TEST(LotExpiry, WithTheInstallationsWarningDays) {
+    const fb::Date today = fb::DateFromYmd(2026, 3, 1);
+    struct Case {
+        const char* name;
+        int nearDays;
+        int daysLeft;
+        LotExpiry expected;
+    };
+    const Case cases[] = {
+        {"7 days, in 7", 7, 7, LotExpiry::Near},      {"7 days, in 8", 7, 8, LotExpiry::None},
+        {"7 days, today", 7, 0, LotExpiry::Near},     {"7 days, yesterday", 7, -1, LotExpiry::Expired},
+        {"off, today", 0, 0, LotExpiry::None},        {"off, yesterday", 0, -1, LotExpiry::Expired},
+        {"off, in 5", 0, 5, LotExpiry::None},         {"90 days, in 90", 90, 90, LotExpiry::Near},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(data::ExpiryOf(Plus(today, c.daysLeft), today, c.nearDays), c.expected) << c.name;
+}
+
 // The lot grids read each row's expiry by its record number: the value comes
 // from that row, not from the current one, and the record set does not move.
 TEST(LotExpiry, EachRowOfALotRecordSetByRecordNumber) {

@@ -23,6 +23,10 @@ class IMessageMetadata;
 
 namespace fb {
 
+namespace detail {
+struct ServiceCalls;
+}
+
 // A database failure with the server's full text (one line per status
 // entry) and its codes (isc_* gds codes, in order).
 class Error : public platform::EDatabaseError {
@@ -62,6 +66,9 @@ public:
     Firebird::IMaster* master() const { return master_; }
     Firebird::IProvider* provider() const { return provider_; }
     const std::string& path() const { return path_; }
+    // The library's service-manager calls (the ones gbak and gfix use);
+    // null when the library lacks them.
+    const detail::ServiceCalls* serviceCalls() const { return serviceCalls_; }
 
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -71,6 +78,7 @@ private:
     Library() = default;
     Firebird::IMaster* master_ = nullptr;
     Firebird::IProvider* provider_ = nullptr;
+    const detail::ServiceCalls* serviceCalls_ = nullptr;
     std::string path_;
 };
 
@@ -242,6 +250,47 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Transaction* tx_ = nullptr;
+};
+
+// A connection to the engine's service manager, the one gbak and gfix use:
+// it runs one task at a time (a backup, a restore, a validation) inside the
+// engine that holds the database, and hands its text output back line by
+// line. Detached when destroyed.
+class Service {
+public:
+    Service() = default;
+    // host empty: the embedded engine's service manager, in this process;
+    // otherwise the server at host.
+    static Service attach(Library& lib, const std::string& host, const AttachParams& params = {});
+    Service(Service&& other) noexcept;
+    Service& operator=(Service&& other) noexcept;
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+    ~Service();
+
+    bool attached() const { return handle_ != 0; }
+    void detach();
+
+    // database and file as the engine that runs the task sees them (on the
+    // server's machine when the service is the server's). Each reports what
+    // it does line by line through nextLine().
+    void startBackup(const std::string& database, const std::string& backupFile);
+    // replace: an existing database file is overwritten (otherwise the
+    // restore refuses it).
+    void startRestore(const std::string& backupFile, const std::string& database, bool replace);
+    // Reads every page and record and reports what is wrong, changing
+    // nothing.
+    void startValidation(const std::string& database);
+
+    // The next line the running task wrote, waiting for it; false once the
+    // task ended. A task that failed throws fb::Error with its text here.
+    bool nextLine(std::string& line);
+
+private:
+    void start(const std::string& request);
+    void waitUntilFinished();
+    Library* lib_ = nullptr;
+    unsigned handle_ = 0;
 };
 
 // Text blobs, written in segments of at most 32 KiB (larger ones are cut

@@ -76,6 +76,7 @@ Library& Library::load(const std::vector<std::string>& candidates) {
         library->master_ = master;
         library->provider_ = provider;
         library->path_ = candidate;
+        library->serviceCalls_ = detail::ResolveServiceCalls(handle);
         if (registry.byHandle.empty()) std::atexit(&Library::shutdownAll);
         registry.byHandle.emplace(handle, library);
         return *library;

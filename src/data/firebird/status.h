@@ -17,6 +17,8 @@ public:
     Status& operator=(const Status&) = delete;
 
     Firebird::CheckStatusWrapper* get() { return &wrapper_; }
+    // Takes the outcome of a call of the older API (a status vector).
+    void set(const ISC_STATUS* vector) { wrapper_.setErrors(vector); }
     bool failed() const { return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
     // The failure as an fb::Error; the status is cleared for the next call.
     Error error();
@@ -29,6 +31,27 @@ private:
     Firebird::IMaster* master_;
     Firebird::CheckStatusWrapper wrapper_;
 };
+
+// The service-manager calls of a client library, taken from it by name
+// (the interfaces reached through the master have no task output by line as
+// gbak's service gives it).
+struct ServiceCalls {
+    using Attach = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, unsigned short, const ISC_SCHAR*, isc_svc_handle*,
+                                           unsigned short, const ISC_SCHAR*);
+    using Detach = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, isc_svc_handle*);
+    using Query = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, isc_svc_handle*, isc_resv_handle*, unsigned short,
+                                          const ISC_SCHAR*, unsigned short, const ISC_SCHAR*, unsigned short,
+                                          ISC_SCHAR*);
+    using Start = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, isc_svc_handle*, isc_resv_handle*, unsigned short,
+                                          const ISC_SCHAR*);
+    Attach attach = nullptr;
+    Detach detach = nullptr;
+    Query query = nullptr;
+    Start start = nullptr;
+};
+
+// Null when the library does not export all four.
+const ServiceCalls* ResolveServiceCalls(void* dlHandle);
 
 // True once the providers were shut down at exit: after that no interface
 // may be touched, only forgotten.
