@@ -358,7 +358,16 @@ void TFormCadCaps::showEvent(QShowEvent* event) {
     activated_ = true;
     // The activation sequence runs once, when the window is first shown and
     // the event loop runs; returning from a modal box is no new activation.
-    QTimer::singleShot(0, this, [this] { widgets::Guard([this] { FormActivate(); }); });
+    // A step that fails has shown its message: a locked window would be of
+    // no use, so the program ends.
+    QTimer::singleShot(0, this, [this] {
+        if (!widgets::Guard([this] { FormActivate(); })) endFailedStart();
+    });
+}
+
+void TFormCadCaps::endFailedStart() {
+    startupFailed_ = true;
+    close();
 }
 
 void TFormCadCaps::applyScreenColour() {
@@ -387,12 +396,15 @@ void TFormCadCaps::checkAdjustmentFactor() {
         dm_->Componentes.close();
         cot.close();
         // The program ends once the activation returns to the event loop.
-        close();
+        endFailedStart();
     } else if (cot.fieldByName("COTDOLAR").asFloat() == 0.0) {
         platform::ShowMessage(
             platform::Latin1("Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir."));
         dm_->Componentes.close();
         cot.close();
+        // Without its record set the registry is of no use: the program
+        // ends the same way.
+        endFailedStart();
     }
     cot.close();
 }

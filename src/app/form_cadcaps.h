@@ -54,6 +54,9 @@ public:
     void SetDataModules(data::TDM* dm, data::TDM2* dm2);
 
     void FormActivate();
+    // The activation failed or found the installation unusable: its message
+    // has been shown and the window closed, which ends the program.
+    bool startupFailed() const { return startupFailed_; }
     // The state before identification: record panel hidden, navigator,
     // description and command buttons disabled, "Cancela" the cancel button.
     void LockRegistry();
@@ -345,6 +348,9 @@ private:
     std::map<QObject*, std::function<void()>> exitHandlers_;
     bool activated_ = false;
     bool closing_ = false;
+    bool startupFailed_ = false;
+    // Ends the program after a start-up failure whose message was shown.
+    void endFailedStart();
     // The focus is leaving a field because Enter was pressed in it, not
     // because the user clicked or tabbed somewhere.
     bool movingWithEnter_ = false;

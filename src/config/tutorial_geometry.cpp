@@ -1,5 +1,6 @@
 #include "config/tutorial_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +59,23 @@ std::string TutorialGeometryText(const TutorialGeometry& geometry) {
     for (const GeometryLine& line : kLines)
         text += std::string(line.label) + " " + ThreeDigits(geometry.*line.value) + "\r\n";
     return text;
+}
+
+TutorialGeometry FitTutorialGeometry(const TutorialGeometry& geometry, const ScreenArea& area) {
+    if (area.width <= 0 || area.height <= 0) return geometry;
+    // Wide arithmetic: the area's far edge and the values themselves may be
+    // at the ends of the int range.
+    const auto fit = [](long long start, long long size, long long areaStart, long long areaSize, int minimum,
+                        int& fittedStart, int& fittedSize) {
+        size = std::clamp(size, std::min<long long>(minimum, areaSize), areaSize);
+        start = std::clamp(start, areaStart, areaStart + areaSize - size);
+        fittedStart = static_cast<int>(start);
+        fittedSize = static_cast<int>(size);
+    };
+    TutorialGeometry fitted;
+    fit(geometry.left, geometry.width, area.left, area.width, kTutorialMinimumWidth, fitted.left, fitted.width);
+    fit(geometry.top, geometry.height, area.top, area.height, kTutorialMinimumHeight, fitted.top, fitted.height);
+    return fitted;
 }
 
 TutorialGeometry ParseTutorialGeometry(std::string_view text) {

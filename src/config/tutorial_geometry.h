@@ -18,6 +18,25 @@ struct TutorialGeometry {
     bool operator==(const TutorialGeometry&) const = default;
 };
 
+// Where a window may be: the screen's area free for windows, in pixels.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest size the Manual is given: its page box and buttons stay
+// usable (a screen smaller than this gives the screen's size).
+inline constexpr int kTutorialMinimumWidth = 250;
+inline constexpr int kTutorialMinimumHeight = 200;
+
+// The geometry brought within the area: the size between the minimum and
+// the area's, then the edges moved so the whole window lies inside it. Any
+// value the file may hold (down to -2147483648, up to 2147483647) gives a
+// window on the screen. An empty area changes nothing.
+TutorialGeometry FitTutorialGeometry(const TutorialGeometry& geometry, const ScreenArea& area);
+
 // The file's content: title, rule, then the four labelled values, each of at
 // least three digits ("089", "-007").
 std::string TutorialGeometryText(const TutorialGeometry& geometry);

@@ -27,9 +27,9 @@ bool TDM2::DataModuleCreate(const std::string& serverAddress) {
     try {
         SQLConnection1.params().vendorLib = config::ClientLibraryFromLocationFile();
     } catch (const std::exception& e) {
-        // The connection keeps its stored library and location; start-up goes on.
+        // Going on would open the stored location, not the configured one.
         platform::ShowErrorMessage(e.what());
-        return true;
+        return false;
     }
     SQLConnection1.close();
     SQLConnection1.params().database = config::MainDatabaseLocation(serverAddress);

@@ -83,7 +83,7 @@ private slots:
     void validityControlsFollowTheSetting_data();
     void validityControlsFollowTheSetting();
     void adjustmentFactorMissingClosesTheWindow();
-    void adjustmentFactorZeroKeepsTheWindowWithoutRecords();
+    void adjustmentFactorZeroEndsTheProgram();
     void escapeDuringIdentificationPressesCancela();
     void identification_data();
     void identification();
@@ -91,8 +91,8 @@ private slots:
     void noWorkstationClosesTheWindow();
     void emptyDatabaseNameClaimsThenCloses();
     void enterMovesFromNameToPasswordAndIdentifies();
-    void failedActivationKeepsTheRegistryLocked_data();
-    void failedActivationKeepsTheRegistryLocked();
+    void failedActivationEndsTheProgram_data();
+    void failedActivationEndsTheProgram();
     void refusedClaimEndsAsAFailedClaim_data();
     void refusedClaimEndsAsAFailedClaim();
     void recordPanelUsesItsSpaceWithTheLongestValues();
@@ -183,18 +183,21 @@ void RegistryWindowTest::adjustmentFactorMissingClosesTheWindow() {
              platform::Latin1("Favor informar o Fator de Ajuste no módulo \"Tabelas\" antes de prosseguir."));
     QVERIFY(!s.program.form.isVisible());
     QVERIFY(!s.program.dm->Componentes.active());
+    QVERIFY(s.program.StartFailed());
 }
 
-void RegistryWindowTest::adjustmentFactorZeroKeepsTheWindowWithoutRecords() {
+// A registry without its record set would be of no use: the program ends
+// as it does without any factor.
+void RegistryWindowTest::adjustmentFactorZeroEndsTheProgram() {
     Installation inst(Settings());
     FillRegistry(inst, "0");
     Started s(inst);
     QCOMPARE(s.messages.texts(),
              std::vector<std::string>{platform::Latin1(
                  "Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir.")});
-    QVERIFY(s.program.form.isVisible());
-    QVERIFY(s.program.form.PainelLogin->isVisible());
+    QVERIFY(!s.program.form.isVisible());
     QVERIFY(!s.program.dm->Componentes.active());
+    QVERIFY(s.program.StartFailed());
 }
 
 void RegistryWindowTest::escapeDuringIdentificationPressesCancela() {
@@ -320,7 +323,7 @@ void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
     QVERIFY(f.PainelComponentes->isVisible());
 }
 
-void RegistryWindowTest::failedActivationKeepsTheRegistryLocked_data() {
+void RegistryWindowTest::failedActivationEndsTheProgram_data() {
     QTest::addColumn<QString>("breakage");
     QTest::addColumn<QString>("error");
     QTest::newRow("components unreadable") << "alter table COMPONEN drop DOSAGEMMIN" << "DOSAGEMMIN";
@@ -328,7 +331,7 @@ void RegistryWindowTest::failedActivationKeepsTheRegistryLocked_data() {
     QTest::newRow("no UNIDADES table") << "drop table UNIDADES" << "UNIDADES";
 }
 
-void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
+void RegistryWindowTest::failedActivationEndsTheProgram() {
     QFETCH(QString, breakage);
     QFETCH(QString, error);
     Installation inst(Settings());
@@ -339,23 +342,13 @@ void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
     QTRY_COMPARE(s.messages.shown.size(), size_t(1));
     QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);
     QVERIFY2(QString::fromLatin1(s.messages.shown[0].text.c_str()).contains(error), s.messages.shown[0].text.c_str());
-    QVERIFY(f.isVisible());
+    // Nothing of the registry was offered, and the window is gone: the
+    // program ends with a failure, leaving no window nobody can use.
     VerifyLocked(f);
-    if (QTest::currentTestFailed()) return;
-    // What a user tries on the window reaches nothing of the registry: the
-    // navigator's insert and edit buttons, the description, "&Fechar".
-    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Insert));
-    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Edit));
-    ClickAt(f, f.DBEdit1);
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &f, "xyz");
-    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-    ClickAt(f, f.BotFecharComp);
-    QCoreApplication::processEvents();
-    QVERIFY(f.isVisible());
-    VerifyLocked(f);
+    QVERIFY(!f.PainelLogin->isVisible());
+    QTRY_VERIFY(!f.isVisible());
+    QVERIFY(s.program.StartFailed());
     QCOMPARE(s.messages.shown.size(), size_t(1));
-    if (s.program.dm->Componentes.active())
-        QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
     QCOMPARE(inst.count("select CODIGO from COMPONEN"), 2);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -147,6 +148,63 @@ TEST_F(GeometryFileTest, WriteIntoAMissingFolderReportsTheReason) {
 TEST_F(GeometryFileTest, WriteOverAFolderReportsTheReason) {
     std::filesystem::create_directories(file());
     EXPECT_EQ(config::WriteTutorialGeometry(TutorialGeometry{}), EISDIR);
+}
+
+// ---- Brought onto the screen ----
+
+struct FitCase {
+    const char* name;
+    TutorialGeometry read;    // top, left, height, width as the file gives them
+    TutorialGeometry fitted;
+};
+
+std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.name; }
+
+class GeometryFitTest : public testing::TestWithParam<FitCase> {};
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+// A screen of 1024 x 738 free pixels whose area starts right of a 40-pixel
+// panel and below a 30-pixel bar.
+const config::ScreenArea kArea{40, 30, 1024, 738};
+
+TEST_P(GeometryFitTest, WholeWindowOnTheScreen) {
+    const FitCase& c = GetParam();
+    const TutorialGeometry fitted = config::FitTutorialGeometry(c.read, kArea);
+    EXPECT_EQ(fitted, c.fitted);
+    // Whatever the values, the window lies inside the area.
+    EXPECT_GE(fitted.left, kArea.left);
+    EXPECT_GE(fitted.top, kArea.top);
+    EXPECT_LE(fitted.left + fitted.width, kArea.left + kArea.width);
+    EXPECT_LE(fitted.top + fitted.height, kArea.top + kArea.height);
+    EXPECT_GT(fitted.width, 0);
+    EXPECT_GT(fitted.height, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, GeometryFitTest,
+    testing::Values(
+        FitCase{"DefaultsStay", TutorialGeometry{}, TutorialGeometry{}},
+        FitCase{"ExactlyTheAreaStays", {30, 40, 738, 1024}, {30, 40, 738, 1024}},
+        FitCase{"AllMostNegative", {kIntMin, kIntMin, kIntMin, kIntMin}, {30, 40, 200, 250}},
+        FitCase{"AllMostPositive", {kIntMax, kIntMax, kIntMax, kIntMax}, {30, 40, 738, 1024}},
+        FitCase{"HugeEdgesUsualSize", {kIntMax, kIntMin, 272, 513}, {496, 40, 272, 513}},
+        FitCase{"FarEdgeBeyondTheRangeOfInt", {kIntMax - 10, kIntMax - 10, 300, 600}, {468, 464, 300, 600}},
+        FitCase{"LeftOfTheAreaMovedIn", {100, -500, 272, 513}, {100, 40, 272, 513}},
+        FitCase{"BeyondTheRightEdgeMovedBack", {100, 900, 272, 513}, {100, 551, 272, 513}},
+        FitCase{"ZeroSizeGetsTheMinimum", {100, 100, 0, 0}, {100, 100, 200, 250}},
+        FitCase{"NegativeSizeGetsTheMinimum", {100, 100, -272, -513}, {100, 100, 200, 250}},
+        FitCase{"TallerThanTheAreaCut", {0, 100, 5000, 513}, {30, 100, 738, 513}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST(GeometryFit, ScreenSmallerThanTheMinimumGivesTheScreen) {
+    EXPECT_EQ(config::FitTutorialGeometry({kIntMin, kIntMax, 0, kIntMax}, {0, 0, 200, 150}),
+              (TutorialGeometry{0, 0, 150, 200}));
+}
+
+TEST(GeometryFit, NoScreenChangesNothing) {
+    const TutorialGeometry read{kIntMin, kIntMax, -1, 0};
+    EXPECT_EQ(config::FitTutorialGeometry(read, {}), read);
 }
 
 // ---- What the user is told ----

@@ -3,9 +3,11 @@
 // adding and deleting pages, the 1000-character warning and the layout.
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "config/tutorial_geometry.h"
@@ -26,6 +28,7 @@
 
 using Pages = std::vector<std::pair<int, std::string>>;
 Q_DECLARE_METATYPE(Pages)
+Q_DECLARE_METATYPE(config::TutorialGeometry)
 
 namespace {
 
@@ -84,6 +87,8 @@ private slots:
     void valueThatIsNotAnIntegerStopsTheActivation();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
+    void geometryBeyondTheScreenIsBroughtOntoIt_data();
+    void geometryBeyondTheScreenIsBroughtOntoIt();
     void subjectWithoutPagesStoresPageOneOnClose();
     void subjectWithApostrophe();
     void pageButtonsMoveAndStoreChangedPages();
@@ -171,6 +176,43 @@ void ManualWindowTest::layoutFollowsTheWidth() {
     // The buttons carry an arrow and no caption.
     QVERIFY(w->BitBtn1->text().isEmpty());
     QVERIFY(!w->BitBtn1->icon().isNull());
+}
+
+void ManualWindowTest::geometryBeyondTheScreenIsBroughtOntoIt_data() {
+    QTest::addColumn<TutorialGeometry>("read");
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    QTest::newRow("all most negative") << TutorialGeometry{kMin, kMin, kMin, kMin};
+    QTest::newRow("all most positive") << TutorialGeometry{kMax, kMax, kMax, kMax};
+    QTest::newRow("far edges, usual size") << TutorialGeometry{kMax, kMin, 272, 513};
+    QTest::newRow("zero size off the left") << TutorialGeometry{100, -5000, 0, 0};
+}
+
+// Values of another screen or of a hand edit, down to the ends of the int
+// range: the window opens whole on this screen, and the page shows.
+void ManualWindowTest::geometryBeyondTheScreenIsBroughtOntoIt() {
+    QFETCH(TutorialGeometry, read);
+    Installation inst;
+    inst.tutorial.addPage("GERAL", 1, "Primeira");
+    testsupport::WriteFile(inst.geometryFile(), config::TutorialGeometryText(read));
+    auto w = Open(inst, "GERAL");
+    QVERIFY(inst.messages.shown.empty());
+    QCOMPARE(PageText(*w), std::string("Primeira"));
+    const QRect screen = w->screen()->availableGeometry();
+    QTRY_VERIFY2(screen.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(w->frameGeometry().left())
+                                                                     .arg(w->frameGeometry().top())
+                                                                     .arg(w->frameGeometry().width())
+                                                                     .arg(w->frameGeometry().height())));
+    QVERIFY(w->frameGeometry().width() >= config::kTutorialMinimumWidth);
+    QVERIFY(w->frameGeometry().height() >= config::kTutorialMinimumHeight);
+    // The layout follows the fitted size: the page box is inside the window.
+    QVERIFY(w->DBRichEdit1->width() > 0 && w->DBRichEdit1->height() > 0);
+    QVERIFY(w->rect().contains(w->BitBtn1->geometry()));
+    // Closing stores where the window really was.
+    const QRect shown = w->frameGeometry();
+    w->close();
+    QCOMPARE(testsupport::ReadFile(inst.geometryFile()),
+             config::TutorialGeometryText(TutorialGeometry{shown.top(), shown.left(), shown.height(), shown.width()}));
 }
 
 void ManualWindowTest::subjectWithoutPagesStoresPageOneOnClose() {
