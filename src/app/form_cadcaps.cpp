@@ -217,6 +217,13 @@ void TFormCadCaps::buildLoginPanel() {
     EditSenhaU->setStyle(PasswordStyle::hashes());
     BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
     BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
+    LabelEspera = Place(new QLabel(PainelLogin), "LabelEspera", 16, 98, 128, 26);
+    LabelEspera->setStyleSheet(QStringLiteral("QLabel { color: maroon; font-weight: bold; }"));
+    LabelEspera->hide();
+    // A timer, not a pause: the window goes on answering while the user waits.
+    attemptTimer_ = new QTimer(this);
+    attemptTimer_->setInterval(200);
+    connect(attemptTimer_, &QTimer::timeout, this, [this] { showAttemptWait(); });
     PainelLogin->hide();
 }
 

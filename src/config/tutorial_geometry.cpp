@@ -99,7 +99,8 @@ TutorialGeometry ReadOrCreateTutorialGeometry() {
     const auto status = std::filesystem::status(*path, statusError);
     if (status.type() == std::filesystem::file_type::not_found) {
         const TutorialGeometry defaults;
-        if (const int error = WriteTutorialGeometry(defaults)) throw platform::FileError(error, *path);
+        if (const int error = WriteTutorialGeometry(defaults))
+            throw platform::FileError(error, *path, platform::FileAction::Create);
         return defaults;
     }
     if (statusError) throw platform::FileError(statusError.value(), *path);

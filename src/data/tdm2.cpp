@@ -1,6 +1,7 @@
 #include "data/tdm2.h"
 
 #include "config/database_location.h"
+#include "data/lock_folder.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -35,6 +36,10 @@ bool TDM2::DataModuleCreate(const std::string& serverAddress) {
     SQLConnection1.params().database = config::MainDatabaseLocation(serverAddress);
     try {
         SQLConnection1.open();
+    } catch (const LockFolderRefused& e) {
+        // Nothing to do with the server address: the message stands alone.
+        platform::ShowErrorMessage(e.what());
+        return false;
     } catch (const std::exception& e) {
         platform::ShowErrorMessage(ConnectionFailureMessage(serverAddress, e));
         return false;

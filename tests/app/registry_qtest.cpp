@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
+
 #include "app/program.h"
 #include "data/tdm.h"
 #include "running_program.h"
@@ -54,12 +56,6 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
 
-// Clicks the window where a control of the record panel lies, as a user
-// would: the click reaches whatever is shown there.
-void ClickAt(app::TFormCadCaps& f, QWidget* control) {
-    QTest::mouseClick(&f, Qt::LeftButton, {}, control->mapTo(&f, control->rect().center()));
-}
-
 // The state before identification (and after any failed activation).
 void VerifyLocked(app::TFormCadCaps& f) {
     QVERIFY(!f.PainelComponentes->isVisible());
@@ -87,6 +83,7 @@ private slots:
     void escapeDuringIdentificationPressesCancela();
     void identification_data();
     void identification();
+    void wrongPasswordsMakeTheNextAttemptsWait();
     void identifiedUserClaimsTheWorkstation();
     void noWorkstationClosesTheWindow();
     void emptyDatabaseNameClaimsThenCloses();
@@ -215,6 +212,8 @@ void RegistryWindowTest::identification_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     QTest::newRow("empty name") << "" << "1234" << "SPSS" << Q("Não foi informado o Nome do Usuário.") << "EditNome";
+    QTest::newRow("name of blanks") << "     " << "1234" << "SPSS" << Q("Não foi informado o Nome do Usuário.")
+                                    << "EditNome";
     QTest::newRow("unknown name") << "JOSE" << "1234" << "SPSS" << Q("Usuário JOSE não autorizado") << "EditNome";
     QTest::newRow("wrong password") << "MARIA" << "9999" << "SPSS" << Q("Senha incorreta. Tente novamente.")
                                     << "EditSenhaU";
@@ -242,6 +241,63 @@ void RegistryWindowTest::identification() {
     QCOMPARE(f.EditNome->text(), name.toUpper());  // what was typed stays
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(!s.program.dm->Usuarios.active());
+}
+
+// Guessing at full speed is not possible: from the third wrong password on,
+// each attempt waits a second more, told on the panel while OK is off.
+void RegistryWindowTest::wrongPasswordsMakeTheNextAttemptsWait() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    // The test moves the clock; the panel follows it on its own timer.
+    auto now = std::chrono::steady_clock::now();
+    f.attemptDelay().setClock([&now] { return now; });
+    const std::string wrong = "Senha incorreta. Tente novamente.";
+    const auto tryPassword = [&](const char* password) {
+        f.EditSenhaU->setFocus();
+        f.EditSenhaU->selectAll();
+        QTest::keyClicks(f.EditSenhaU, QString::fromLatin1(password));
+        QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    };
+    f.EditNome->setText(QStringLiteral("MARIA"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        tryPassword("9");
+        QCOMPARE(s.messages.texts().size(), size_t(attempt));
+        QVERIFY(f.BotOkSenha->isEnabled());
+        QVERIFY(!f.LabelEspera->isVisible());
+    }
+    tryPassword("9");  // the third
+    QCOMPARE(s.messages.texts(), std::vector<std::string>(3, wrong));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    QVERIFY(f.LabelEspera->isVisible());
+    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    // While it waits, the right password is refused by OK and by Enter, and
+    // the window still answers: the box takes what is typed.
+    tryPassword("1234");
+    QCOMPARE(f.EditSenhaU->text(), QStringLiteral("1234"));
+    const int beeps = s.messages.beeps;
+    QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
+    QCOMPARE(s.messages.beeps, beeps + 1);
+    QCOMPARE(s.messages.texts().size(), size_t(3));
+    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(!f.PainelComponentes->isVisible());
+    now += std::chrono::seconds(1);
+    QTRY_VERIFY(f.BotOkSenha->isEnabled());
+    QVERIFY(!f.LabelEspera->isVisible());
+    tryPassword("8");  // the fourth: one second more
+    QCOMPARE(s.messages.texts(), std::vector<std::string>(4, wrong));
+    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 2 s"));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    now += std::chrono::seconds(1);
+    QTRY_COMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    now += std::chrono::seconds(1);
+    QTRY_VERIFY(f.BotOkSenha->isEnabled());
+    // Once the wait is over the right password identifies the user.
+    tryPassword("1234");
+    QCOMPARE(s.messages.texts().size(), size_t(4));
+    QVERIFY(f.PainelComponentes->isVisible());
 }
 
 void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {

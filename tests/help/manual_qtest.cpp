@@ -66,6 +66,15 @@ std::unique_ptr<help::TForm2> Open(Installation& inst, const std::string& subjec
     return window;
 }
 
+// Where the window shows a geometry: brought onto its screen (the test
+// screen is 800 pixels wide, so the defaults' right edge at 813 moves in).
+QRect OnScreen(const QWidget& w, const TutorialGeometry& read) {
+    const QRect area = w.screen()->availableGeometry();
+    const TutorialGeometry g =
+        config::FitTutorialGeometry(read, {area.left(), area.top(), area.width(), area.height()});
+    return QRect(g.left, g.top, g.width, g.height);
+}
+
 int CurrentPage(Installation& inst) { return static_cast<int>(inst.dm.Tutorial.fieldByName("PAGINA").asInteger()); }
 
 // Clicks into the page text, at its end, to type there.
@@ -110,7 +119,7 @@ void ManualWindowTest::noGeometryFileCreatesItWithTheDefaults() {
     auto w = Open(inst, "GERAL");
     QVERIFY(inst.messages.shown.empty());
     QCOMPARE(testsupport::ReadFile(inst.geometryFile()), config::TutorialGeometryText(TutorialGeometry{}));
-    QTRY_COMPARE(w->frameGeometry(), QRect(300, 200, 513, 272));
+    QTRY_COMPARE(w->frameGeometry(), OnScreen(*w, TutorialGeometry{}));
     QCOMPARE(w->windowTitle(), Q("Manual do MIRANTEX"));
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -123,7 +132,7 @@ void ManualWindowTest::heightLineAloneKeepsTheOtherDefaults() {
     testsupport::WriteFile(inst.geometryFile(), "ALTURA................: 400\r\n");
     auto w = Open(inst, "GERAL");
     QVERIFY(inst.messages.shown.empty());
-    QTRY_COMPARE(w->frameGeometry(), QRect(300, 200, 513, 400));
+    QTRY_COMPARE(w->frameGeometry(), OnScreen(*w, TutorialGeometry{200, 300, 400, 513}));
     // The user moves the window; closing writes all six lines.
     w->move(40, 7);
     QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint(40, 7));
