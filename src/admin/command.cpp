@@ -14,7 +14,7 @@ namespace admin {
 namespace {
 
 void RequireArgumentCount(const std::vector<std::string>& args, size_t count, const char* form) {
-    if (args.size() != count) throw UsageError(std::string("uso: cadhomeo-admin ") + form);
+    if (args.size() != count) throw UsageError(std::string("usage: cadhomeo-admin ") + form);
 }
 
 // Runs a change on the main database; a database that cannot be opened is
@@ -26,9 +26,8 @@ void OnMainDatabase(const Installation& installation, Change change) {
         change(mainDatabase);
     } catch (const fb::Error& e) {
         if (mainDatabase.connected()) throw;
-        throw AdminError("não foi possível abrir o banco de dados principal " +
-                         platform::Utf8(installation.mainLocation) + ": " + platform::Utf8(e.what()) +
-                         "\n(o comando \"cadhomeo-admin create-databases\" já foi executado?)");
+        throw AdminError("cannot open the main database " + platform::Utf8(installation.mainLocation) + ": " +
+                         platform::Utf8(e.what()) + "\n(has \"cadhomeo-admin create-databases\" been run?)");
     }
 }
 
@@ -39,43 +38,44 @@ int CreateDatabasesCommand(const std::vector<std::string>& args, const CommandCo
         if (args[i] == "--demo")
             options.demo = true;
         else
-            throw UsageError("uso: cadhomeo-admin create-databases [--demo]");
+            throw UsageError("usage: cadhomeo-admin create-databases [--demo]");
     }
     const Installation installation = LoadInstallation();
     options.scriptsFolder = FindScriptsFolder(installation.programFolder, context.fallbackScriptsFolder);
     const bool folderCreated = CreateDataFolder(installation);
-    out << "pasta de dados " << DataFolder(installation) << ": " << (folderCreated ? "criada" : "já existe") << "\n";
+    out << "data folder " << DataFolder(installation) << ": " << (folderCreated ? "created" : "already exists")
+        << "\n";
     for (const DatabaseReport& report : CreateDatabases(installation, options)) {
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
-            << "): " << (report.created ? "criado" : "já existe");
-        if (report.demoLoaded) out << ", dados de demonstração carregados";
-        for (const std::string& index : report.indexesAdded) out << ", índice " << index << " acrescentado";
+            << "): " << (report.created ? "created" : "already exists");
+        if (report.demoLoaded) out << ", demonstration data loaded";
+        for (const std::string& index : report.indexesAdded) out << ", index " << index << " added";
         out << "\n";
     }
     return kExitSuccess;
 }
 
 int AddUserCommand(const std::vector<std::string>& args, std::ostream& out) {
-    RequireArgumentCount(args, 3, "add-user NOME SENHA");
+    RequireArgumentCount(args, 3, "add-user NAME PASSWORD");
     const std::string name = platform::Latin1(args[1]);
     const std::string password = platform::Latin1(args[2]);
     MakeUserRow(name, password);  // refuse a bad name before touching the database
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation, [&](data::Connection& mainDatabase) { AddUser(mainDatabase, name, password); });
-    out << "usuário " << platform::Utf8(platform::UpperAscii(name)) << " gravado em "
+    out << "user " << platform::Utf8(platform::UpperAscii(name)) << " stored in "
         << platform::Utf8(installation.mainLocation) << "\n";
     return kExitSuccess;
 }
 
 int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
-    RequireArgumentCount(args, 4, "add-station ESTACAO USUARIO NOME_DO_BANCO");
+    RequireArgumentCount(args, 4, "add-station STATION USER DATABASE_NAME");
     const std::string station = platform::Latin1(args[1]);
     const std::string user = platform::Latin1(args[2]);
     const std::string databaseName = platform::Latin1(args[3]);
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation,
                    [&](data::Connection& mainDatabase) { AddStation(mainDatabase, station, user, databaseName); });
-    out << "estação " << platform::Utf8(station) << " de " << platform::Utf8(user) << " gravada em "
+    out << "station " << platform::Utf8(station) << " of " << platform::Utf8(user) << " stored in "
         << platform::Utf8(installation.mainLocation) << "\n";
     return kExitSuccess;
 }
@@ -83,28 +83,28 @@ int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "cadhomeo-admin: administração da instalação MIRANTEX cujo MIRANTEX.INI está ao lado deste "
-           "programa\n"
+    return "cadhomeo-admin: administration of the MIRANTEX installation whose MIRANTEX.INI sits beside this "
+           "program\n"
            "\n"
-           "uso:\n"
+           "usage:\n"
            "  cadhomeo-admin create-databases [--demo]\n"
-           "      cria o banco de dados principal (no endereço do servidor do MIRANTEX.INI, ou um arquivo local\n"
-           "      quando o endereço está vazio) e o banco do tutorial C:\\MIRANTEX\\TUTORIAL.BD quando não existem;\n"
-           "      --demo carrega dados de demonstração nos que estão vazios\n"
-           "  cadhomeo-admin add-user NOME SENHA\n"
-           "      grava um usuário que pode abrir o cadastro de homeopáticos (nome de até 15, senha de até 6\n"
-           "      caracteres; ambos gravados codificados, em maiúsculas)\n"
-           "  cadhomeo-admin add-station ESTACAO USUARIO NOME_DO_BANCO\n"
-           "      grava a estação de trabalho (até 3 caracteres) em que o usuário trabalha\n"
+           "      creates the main database (at the server address of MIRANTEX.INI, or a local file when the\n"
+           "      address is empty) and the tutorial database C:\\MIRANTEX\\TUTORIAL.BD when they do not exist;\n"
+           "      --demo loads demonstration data into those that are empty\n"
+           "  cadhomeo-admin add-user NAME PASSWORD\n"
+           "      stores a user who may open the homeopathic registry (name up to 15, password up to 6\n"
+           "      characters; both are stored encoded, in capitals)\n"
+           "  cadhomeo-admin add-station STATION USER DATABASE_NAME\n"
+           "      stores the workstation (up to 3 characters) the user works on\n"
            "  cadhomeo-admin --help\n"
            "\n"
-           "A unidade C: é a pasta $MIRANTEX_DRIVE_C (por omissão ~/.local/share/mirantex/drive_c).\n";
+           "Drive C: is the folder $MIRANTEX_DRIVE_C (default ~/.local/share/mirantex/drive_c).\n";
 }
 
 int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& context, std::ostream& out,
                     std::ostream& err) {
     try {
-        if (args.empty()) throw UsageError("nenhum comando informado (veja --help)");
+        if (args.empty()) throw UsageError("no command given (try --help)");
         const std::string& command = args[0];
         if (command == "--help" || command == "-h" || command == "help") {
             out << UsageText();
@@ -113,7 +113,7 @@ int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& 
         if (command == "create-databases") return CreateDatabasesCommand(args, context, out);
         if (command == "add-user") return AddUserCommand(args, out);
         if (command == "add-station") return AddStationCommand(args, out);
-        throw UsageError("comando desconhecido \"" + command + "\" (veja --help)");
+        throw UsageError("unknown command \"" + command + "\" (try --help)");
     } catch (const UsageError& e) {
         err << "cadhomeo-admin: " << e.what() << "\n";
         return kExitUsage;

@@ -9,7 +9,6 @@
 #include "admin/admin_error.h"
 #include "config/database_location.h"
 #include "data/sql_script.h"
-#include "platform/file_errors.h"
 #include "platform/text.h"
 
 namespace admin {
@@ -25,8 +24,8 @@ struct DatabaseKind {
     const char* rowCountSql;  // rows of the table the demonstration data fills
 };
 
-const DatabaseKind kMainDatabase{"banco de dados principal", kSchemaScript, kDemoScript, "select count(*) from COMPONEN"};
-const DatabaseKind kTutorialDatabase{"banco de dados do tutorial", kTutorialSchemaScript, kTutorialDemoScript,
+const DatabaseKind kMainDatabase{"main database", kSchemaScript, kDemoScript, "select count(*) from COMPONEN"};
+const DatabaseKind kTutorialDatabase{"tutorial database", kTutorialSchemaScript, kTutorialDemoScript,
                                      "select count(*) from TUTORIAL"};
 
 std::string WithTrailingSlash(std::string folder) {
@@ -42,9 +41,9 @@ bool HasSchema(const std::string& folder) {
 std::string ReadScript(const std::string& folder, const char* name) {
     const std::string path = folder + name;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AdminError("não foi possível ler o script " + path);
+    if (!in) throw AdminError("cannot read the script " + path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AdminError("não foi possível ler o script " + path);
+    if (in.bad()) throw AdminError("cannot read the script " + path);
     return text;
 }
 
@@ -53,7 +52,7 @@ void RunScript(fb::Attachment& attachment, const std::string& folder, const char
     try {
         data::RunSqlScript(attachment, script);
     } catch (const fb::Error& e) {
-        throw AdminError(std::string(name) + " falhou: " + platform::Utf8(e.what()));
+        throw AdminError(std::string(name) + " failed: " + platform::Utf8(e.what()));
     }
 }
 
@@ -100,8 +99,8 @@ std::vector<std::string> AddMissingIndexes(fb::Attachment& attachment, const std
         try {
             attachment.executeImmediate(statement);
         } catch (const fb::Error& e) {
-            throw AdminError(std::string(name) + ": a criação do índice " + index +
-                             " falhou: " + platform::Utf8(e.what()));
+            throw AdminError(std::string(name) + ": adding the index " + index +
+                             " failed: " + platform::Utf8(e.what()));
         }
         added.push_back(index);
     }
@@ -114,12 +113,12 @@ std::string ServerCreationAdvice(const std::string& location, const std::string&
                                  const std::string& createError) {
     const size_t colon = location.find(':');
     const std::string path = location.substr(colon + 1);
-    return "o servidor não conseguiu abrir nem criar " + location + "\n  abrir: " + attachError +
-           "\n  criar: " + createError +
-           "\nVerifique se o servidor está rodando e se a senha de SYSDBA é \"gravellin\"; depois dê ao "
-           "servidor um apelido para o caminho do sistema no seu databases.conf, por exemplo\n  " +
-           path + " = /var/lib/firebird/3.0/data/mirantex.fdb\n(scripts/start-firebird faz as duas coisas nesta "
-           "máquina) e execute create-databases de novo.";
+    return "the server could not open or create " + location + "\n  open:   " + attachError +
+           "\n  create: " + createError +
+           "\nCheck that the server is running and that SYSDBA's password is \"gravellin\", then give the "
+           "server an alias for the suite's path in its databases.conf, for example\n  " +
+           path + " = /var/lib/firebird/3.0/data/mirantex.fdb\n(scripts/start-firebird does both on this machine) "
+           "and run create-databases again.";
 }
 
 fb::Attachment OpenOrCreate(fb::Library& library, const std::string& location, const std::string& target,
@@ -130,9 +129,7 @@ fb::Attachment OpenOrCreate(fb::Library& library, const std::string& location, c
         if (fs::exists(target, error)) return fb::Attachment::attach(library, target);
         const fs::path folder = fs::path(target).parent_path();
         if (!folder.empty()) fs::create_directories(folder, error);
-        if (error)
-            throw AdminError("não foi possível criar a pasta " + folder.string() + ": " +
-                             platform::Utf8(platform::FileFailureReason(error.value(), folder.string())));
+        if (error) throw AdminError("cannot create the folder " + folder.string() + ": " + error.message());
         created = true;
         return fb::Attachment::create(library, target);
     }
@@ -191,8 +188,8 @@ std::string FindScriptsFolder(const std::string& programFolder, const std::strin
     if (HasSchema(beside)) return beside;
     const std::string other = WithTrailingSlash(fallback);
     if (HasSchema(other)) return other;
-    throw AdminError("não há scripts do banco de dados: nem " + beside + " nem " +
-                     (other.empty() ? "(nenhuma outra pasta)" : other) + " contém " + kSchemaScript);
+    throw AdminError("no database scripts: neither " + beside + " nor " + (other.empty() ? "(none)" : other) +
+                     " holds " + kSchemaScript);
 }
 
 std::vector<DatabaseReport> CreateDatabases(const Installation& installation, const CreateOptions& options) {

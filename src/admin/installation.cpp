@@ -5,7 +5,6 @@
 #include "admin/admin_error.h"
 #include "config/database_location.h"
 #include "config/settings.h"
-#include "platform/file_errors.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -17,17 +16,17 @@ Installation LoadInstallation() {
     config::Settings settings;
     // A missing file has already been reported in the program's own words.
     if (!config::ReadConfigurationFile(settings))
-        throw AdminError("não foi possível ler o " + std::string(config::kConfigurationFileName) + " em " +
+        throw AdminError("no " + std::string(config::kConfigurationFileName) + " in " +
                          platform::Utf8(installation.programFolder) +
-                         " (o comando de administração trabalha na instalação em que está)");
+                         " (the administration command works on the installation it sits in)");
     installation.serverAddress = settings.serverAddress();
     installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
     installation.tutorialLocation = config::kTutorialDatabaseLocation;
     try {
         installation.clientLibrary = config::ClientLibraryFromLocationFile();
     } catch (const platform::Error& e) {
-        throw AdminError(std::string("não foi possível ler o arquivo de localização do banco de dados ") +
-                         config::kLocationFilePath + ": " + platform::Utf8(e.what()));
+        throw AdminError(std::string("cannot read the database location file ") + config::kLocationFilePath +
+                         ": " + platform::Utf8(e.what()));
     }
     return installation;
 }
@@ -38,9 +37,7 @@ bool CreateDataFolder(const Installation& installation) {
     const std::string folder = DataFolder(installation);
     std::error_code error;
     const bool created = std::filesystem::create_directories(folder, error);
-    if (error)
-        throw AdminError("não foi possível criar a pasta " + folder + ": " +
-                         platform::Utf8(platform::FileFailureReason(error.value(), folder)));
+    if (error) throw AdminError("cannot create the folder " + folder + ": " + error.message());
     return created;
 }
 

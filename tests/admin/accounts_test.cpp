@@ -71,13 +71,13 @@ TEST_F(Accounts, NamesAndPasswordsThatCouldNeverLogInAreRefused) {
         std::string name, password, reason;
     };
     const std::vector<Case> cases = {
-        {"MARIAMARIAMARIAM", "1", "16 caracteres"},
-        {"ããããããããããããããããã", "1", "17 caracteres"},
-        {"MARIA", "1234567", "7 caracteres"},
-        {"MARIA", "ççççççç", "7 caracteres"},
-        {"", "1", "vazio"},
+        {"MARIAMARIAMARIAM", "1", "16 characters"},
+        {"ããããããããããããããããã", "1", "17 characters"},
+        {"MARIA", "1234567", "7 characters"},
+        {"MARIA", "ççççççç", "7 characters"},
+        {"", "1", "empty"},
         // No single-byte character lies 3 above this one.
-        {"þorn", "1", "não existe marca de acesso"},
+        {"þorn", "1", "no access mark"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " / " + c.password);
@@ -109,10 +109,10 @@ TEST_F(Accounts, StationValuesWiderThanTheirColumnsAreRefused) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{"add-station", "0001", "MARIA", "DEMO"}, "a estação \"0001\" tem 4 caracteres"},
-        {{"add-station", "", "MARIA", "DEMO"}, "a estação está vazia"},
-        {{"add-station", "01", std::string(61, 'M'), "DEMO"}, "o usuário"},
-        {{"add-station", "01", "MARIA", std::string(61, 'D')}, "o nome do banco de dados"},
+        {{"add-station", "0001", "MARIA", "DEMO"}, "the station"},
+        {{"add-station", "", "MARIA", "DEMO"}, "the station is empty"},
+        {{"add-station", "01", std::string(61, 'M'), "DEMO"}, "the user"},
+        {{"add-station", "01", "MARIA", std::string(61, 'D')}, "the database name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -145,7 +145,7 @@ TEST(AdminCommandLine, WrongCommandLinesEndWithTheUsageStatus) {
     }
     std::ostringstream out, err;
     EXPECT_EQ(admin::RunAdminCommand({"--help"}, {}, out, err), admin::kExitSuccess);
-    EXPECT_NE(out.str().find("add-station ESTACAO USUARIO NOME_DO_BANCO"), std::string::npos);
+    EXPECT_NE(out.str().find("add-station STATION USER DATABASE_NAME"), std::string::npos);
 }
 
 }  // namespace
