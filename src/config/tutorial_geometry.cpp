@@ -44,7 +44,16 @@ void ReadLine(std::string_view line, TutorialGeometry& geometry) {
     if (line.size() < kLabelLength) return;
     for (const GeometryLine& known : kLines) {
         if (line.substr(0, kLabelLength) != known.label) continue;
-        geometry.*known.value = platform::StrToInt(line.size() > kValueOffset ? line.substr(kValueOffset) : "");
+        try {
+            geometry.*known.value = platform::StrToInt(line.size() > kValueOffset ? line.substr(kValueOffset) : "");
+        } catch (const platform::EConvertError& e) {
+            // Which value of which file: the conversion alone says neither.
+            std::string name = known.label;
+            name.erase(name.find_last_not_of(".:") + 1);
+            throw platform::EConvertError(std::string(e.what()) + "\r\r" +
+                                          platform::Latin1("Valor inválido em \"" + name + "\" do arquivo ") +
+                                          kTutorialGeometryFile + ".");
+        }
         return;
     }
 }

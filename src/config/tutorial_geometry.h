@@ -45,7 +45,9 @@ std::string TutorialGeometryText(const TutorialGeometry& geometry);
 // A line whose first 23 characters are one of the labels gives that value
 // from its 25th character on; the last such line of a label wins; a label
 // that never occurs keeps its default; other lines are ignored. A value that
-// is not an integer throws EConvertError ("'x' is not a valid integer value").
+// is not an integer throws EConvertError ("'x' is not a valid integer value"
+// followed by the value's name and the file: "Valor inválido em "ALTURA" do
+// arquivo c:\mirantex\Tutorial.ini.").
 TutorialGeometry ParseTutorialGeometry(std::string_view text);
 
 // The geometry file on drive C. When it does not exist it is created with

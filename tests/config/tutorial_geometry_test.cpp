@@ -60,6 +60,12 @@ struct ParseCase {
 
 std::ostream& operator<<(std::ostream& out, const ParseCase& c) { return out << c.name; }
 
+// The conversion's own text, then which value of which file.
+std::string Told(const std::string& value, const std::string& name) {
+    return "'" + value + "' is not a valid integer value\r\r" +
+           platform::Latin1("Valor inválido em \"" + name + "\" do arquivo c:\\mirantex\\Tutorial.ini.");
+}
+
 class GeometryParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(GeometryParseTest, ReadsTheLabelledValues) {
@@ -93,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SignedAndUnpaddedValues", kTop + "-5\r\n" + kLeft + "+42\r\n", TutorialGeometry{-5, 42, 272, 513}, ""},
         // The value starts at the 25th character whatever the 24th holds.
         ParseCase{"ValueFromThe25thCharacter", "LARGURA...............:x640\r\n", TutorialGeometry{200, 300, 272, 640}, ""},
-        ParseCase{"TextValue", kLeft + "abc\r\n", std::nullopt, "'abc' is not a valid integer value"},
-        ParseCase{"EmptyValue", kHeight + "\r\n", std::nullopt, "'' is not a valid integer value"},
-        ParseCase{"LabelAloneWithoutBlank", "ALTURA................:\r\n", std::nullopt, "'' is not a valid integer value"},
-        ParseCase{"TrailingBlank", kWidth + "513 \r\n", std::nullopt, "'513 ' is not a valid integer value"},
+        ParseCase{"TextValue", kLeft + "abc\r\n", std::nullopt, Told("abc", "MARGEM ESQUERDA")},
+        ParseCase{"EmptyValue", kHeight + "\r\n", std::nullopt, Told("", "ALTURA")},
+        ParseCase{"LabelAloneWithoutBlank", "ALTURA................:\r\n", std::nullopt, Told("", "ALTURA")},
+        ParseCase{"TrailingBlank", kWidth + "513 \r\n", std::nullopt, Told("513 ", "LARGURA")},
         ParseCase{"BadValueEvenWhenALaterLineIsGood", kTop + "1x\r\n" + kTop + "100\r\n", std::nullopt,
-                  "'1x' is not a valid integer value"},
-        ParseCase{"OutOfRange", kTop + "99999999999\r\n", std::nullopt, "'99999999999' is not a valid integer value"}),
+                  Told("1x", "MARGEM SUPERIOR")},
+        ParseCase{"OutOfRange", kTop + "99999999999\r\n", std::nullopt, Told("99999999999", "MARGEM SUPERIOR")}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // ---- The file on drive C ----

@@ -145,7 +145,9 @@ void ManualWindowTest::valueThatIsNotAnIntegerStopsTheActivation() {
     inst.tutorial.addPage("GERAL", 1, "Primeira");
     testsupport::WriteFile(inst.geometryFile(), "LARGURA...............: 6x0\r\nALTURA................: 300\r\n");
     auto w = Open(inst, "GERAL");
-    QCOMPARE(inst.messages.texts(), std::vector<std::string>{"'6x0' is not a valid integer value"});
+    QCOMPARE(inst.messages.texts(),
+             std::vector<std::string>{"'6x0' is not a valid integer value\r\r" +
+                                      L("Valor inválido em \"LARGURA\" do arquivo c:\\mirantex\\Tutorial.ini.")});
     // No page and no geometry applied: the window stays as it was shown.
     QVERIFY(!inst.dm.Tutorial.active());
     QVERIFY(w->DBRichEdit1->toPlainText().isEmpty());
