@@ -220,6 +220,13 @@ void TFormCadCaps::buildLoginPanel() {
     widgets::GuardTextEntry(EditSenhaU);
     BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
     BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
+    LabelEspera = Place(new QLabel(PainelLogin), "LabelEspera", 16, 98, 128, 26);
+    LabelEspera->setStyleSheet(QStringLiteral("QLabel { color: maroon; font-weight: bold; }"));
+    LabelEspera->hide();
+    // A timer, not a pause: the window goes on answering while the user waits.
+    attemptTimer_ = new QTimer(this);
+    attemptTimer_->setInterval(200);
+    connect(attemptTimer_, &QTimer::timeout, this, [this] { showAttemptWait(); });
     PainelLogin->hide();
 }
 
@@ -361,7 +368,16 @@ void TFormCadCaps::showEvent(QShowEvent* event) {
     activated_ = true;
     // The activation sequence runs once, when the window is first shown and
     // the event loop runs; returning from a modal box is no new activation.
-    QTimer::singleShot(0, this, [this] { widgets::Guard([this] { FormActivate(); }); });
+    // A step that fails has shown its message: a locked window would be of
+    // no use, so the program ends.
+    QTimer::singleShot(0, this, [this] {
+        if (!widgets::Guard([this] { FormActivate(); })) endFailedStart();
+    });
+}
+
+void TFormCadCaps::endFailedStart() {
+    startupFailed_ = true;
+    close();
 }
 
 void TFormCadCaps::applyScreenColour() {
@@ -390,12 +406,15 @@ void TFormCadCaps::checkAdjustmentFactor() {
         dm_->Componentes.close();
         cot.close();
         // The program ends once the activation returns to the event loop.
-        close();
+        endFailedStart();
     } else if (cot.fieldByName("COTDOLAR").asFloat() == 0.0) {
         platform::ShowMessage(
             platform::Latin1("Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir."));
         dm_->Componentes.close();
         cot.close();
+        // Without its record set the registry is of no use: the program
+        // ends the same way.
+        endFailedStart();
     }
     cot.close();
 }

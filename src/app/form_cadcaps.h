@@ -11,6 +11,7 @@
 #include "app/overlay_panel.h"
 #include "config/settings.h"
 #include "data/registry_view.h"
+#include "login/attempt_delay.h"
 
 class QAction;
 class QFrame;
@@ -18,6 +19,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace data {
 class RecordSet;
@@ -54,6 +56,9 @@ public:
     void SetDataModules(data::TDM* dm, data::TDM2* dm2);
 
     void FormActivate();
+    // The activation failed or found the installation unusable: its message
+    // has been shown and the window closed, which ends the program.
+    bool startupFailed() const { return startupFailed_; }
     // The state before identification: record panel hidden, navigator,
     // description and command buttons disabled, "Cancela" the cancel button.
     void LockRegistry();
@@ -276,6 +281,11 @@ public:
     QLineEdit* EditSenhaU;
     QPushButton* BotOkSenha;
     QPushButton* BotCancSenha;
+    // The wait before the next attempt after repeated wrong passwords:
+    // "Aguarde N s" while OK is disabled.
+    QLabel* LabelEspera;
+    // The wrong passwords of this run and the wait they impose.
+    login::AttemptDelay& attemptDelay() { return attemptDelay_; }
 
     // ---- Context help (context_help.cpp): the help subjects the controls
     // set, the "Ajuda" menu and the Manual window it opens. ----
@@ -345,6 +355,16 @@ private:
     std::map<QObject*, std::function<void()>> exitHandlers_;
     bool activated_ = false;
     bool closing_ = false;
+    bool startupFailed_ = false;
+    login::AttemptDelay attemptDelay_;
+    QTimer* attemptTimer_ = nullptr;
+    // Counts a wrong password and, when a wait follows, starts showing it.
+    void startAttemptWait();
+    // The panel as the wait stands now: the seconds left, OK disabled; when
+    // the wait is over, the label hidden and OK enabled again.
+    void showAttemptWait();
+    // Ends the program after a start-up failure whose message was shown.
+    void endFailedStart();
     // The focus is leaving a field because Enter was pressed in it, not
     // because the user clicked or tabbed somewhere.
     bool movingWithEnter_ = false;

@@ -1,8 +1,10 @@
 // Identification of the user by name and password against the suite's users
 // table, and the claim of the user's workstation row.
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <ctime>
 
 #include "app/form_cadcaps.h"
@@ -53,9 +55,34 @@ std::string NoWorkstationMessage(const std::string& name) {
 
 }  // namespace
 
+void TFormCadCaps::startAttemptWait() {
+    attemptDelay_.wrongPassword();
+    showAttemptWait();
+}
+
+void TFormCadCaps::showAttemptWait() {
+    const int seconds = attemptDelay_.remainingSeconds();
+    if (seconds == 0) {
+        attemptTimer_->stop();
+        LabelEspera->hide();
+        BotOkSenha->setEnabled(true);
+        return;
+    }
+    LabelEspera->setText(QStringLiteral("Aguarde %1 s").arg(seconds));
+    LabelEspera->show();
+    BotOkSenha->setEnabled(false);
+    if (!attemptTimer_->isActive()) attemptTimer_->start();
+}
+
 void TFormCadCaps::IdentifyUser() {
+    // Enter in the password box while OK waits: refused like OK itself.
+    if (attemptDelay_.remainingSeconds() > 0) {
+        platform::Beep();
+        return;
+    }
     const std::string typed = widgets::ToWindows1252(EditNome->text());
-    if (typed.empty()) {
+    // A name of blanks names no one: told as an empty one.
+    if (typed.find_first_not_of(' ') == std::string::npos) {
         platform::ShowMessage(platform::Latin1("Não foi informado o Nome do Usuário."));
         EditNome->setFocus();
         return;
@@ -83,6 +110,7 @@ void TFormCadCaps::IdentifyUser() {
     if (login::EncodeCredential(password) != users.fieldByName("SENHA").asString()) {
         platform::ShowMessage("Senha incorreta. Tente novamente.");
         EditSenhaU->setFocus();
+        startAttemptWait();
         return;
     }
     const std::string access = users.fieldByName("ACESSO").asString();

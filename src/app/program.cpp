@@ -10,7 +10,7 @@ bool Program::Create() {
     if (!form.FormCreate()) return false;
     const std::string& server = form.settings().serverAddress();
     dm = std::make_unique<data::TDM>();
-    dm->DataModuleCreate(server);
+    if (!dm->DataModuleCreate(server)) return false;
     form2 = std::make_unique<help::TForm2>(dm.get());
     dm2 = std::make_unique<data::TDM2>();
     if (!dm2->DataModuleCreate(server)) return false;
@@ -19,5 +19,7 @@ bool Program::Create() {
 }
 
 void Program::Show() { form.show(); }
+
+bool Program::StartFailed() const { return form.startupFailed(); }
 
 }  // namespace app

@@ -18,11 +18,15 @@ public:
     // The window goes first: its controls are bound to the data modules.
     ~Program();
 
-    // False when the program must end before any window shows (missing
-    // MIRANTEX.INI, unreachable server); the message has been shown.
+    // False when the program must end before any window shows (missing or
+    // unreadable MIRANTEX.INI or location file, unreachable server); the
+    // message has been shown.
     bool Create();
     // Shows the registry window; its activation runs from the event loop.
     void Show();
+    // The activation stopped (its message shown) and closed the window: the
+    // process ends with a failure status.
+    bool StartFailed() const;
 
     TFormCadCaps& form;
     std::unique_ptr<data::TDM> dm;

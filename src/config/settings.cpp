@@ -170,8 +170,13 @@ bool ForEachPiece(const std::string& line, Handle&& handle) {
     }
 }
 
-// Stores one line; false when the line stops the reading.
-bool ReadLine(std::string_view line, Settings& settings) {
+// The UTF-8 byte-order mark some editors put before the first line: it is
+// no part of the first label.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Stores one line; false when the line stops the reading. `path` names the
+// file in the message about a value that cannot be taken.
+bool ReadLine(std::string_view line, Settings& settings, const std::string& path) {
     if (line.size() < kLabelLength) return true;
     const int number = FindSettingLabel(line.substr(0, kLabelLength));
     if (number == 0) return true;
@@ -184,12 +189,21 @@ bool ReadLine(std::string_view line, Settings& settings) {
         settings.setScreenColour(platform::StrToInt(value));
         return true;
     } catch (const platform::EConvertError& e) {
-        platform::ShowErrorMessage(e.what());
+        platform::ShowErrorMessage(std::string(e.what()) + "\r\r" + BadSettingText(number, path));
         return false;
     }
 }
 
 }  // namespace
+
+std::string BadSettingText(int number, const std::string& path) {
+    CheckNumber(number);
+    // The label without its dots and colon, as the set-up program shows it.
+    std::string name = kSettingLabels[number - 1].label;
+    name.erase(name.find_last_not_of(".:") + 1);
+    return platform::Latin1("Valor inválido na configuração \"") + name + "\" do arquivo " + kConfigurationFileName +
+           " (" + platform::Latin1(path) + ").";
+}
 
 int FindSettingLabel(std::string_view label) {
     for (int i = 0; i < kSettingCount; ++i)
@@ -233,8 +247,11 @@ bool ReadSettingsFile(const std::string& path, Settings& settings) {
         std::ifstream in(path, std::ios::binary);
         if (!in) throw platform::FileError(errno ? errno : EIO, path);
         std::string line;
+        bool first = true;
         while (std::getline(in, line)) {
-            if (!ForEachPiece(line, [&](std::string_view piece) { return ReadLine(piece, settings); }))
+            if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+            first = false;
+            if (!ForEachPiece(line, [&](std::string_view piece) { return ReadLine(piece, settings, path); }))
                 return false;
         }
         if (in.bad()) throw platform::FileError(errno ? errno : EIO, path);
@@ -253,8 +270,10 @@ bool ReadConfigurationFile(Settings& settings) {
             platform::Latin1("Arquivo MIRANTEX.INI não encontrado. Execute o programa Sarvelin.exe para criá-lo."));
         return false;
     }
-    ReadSettingsFile(path, settings);
-    return true;
+    // A file read only in part would leave later settings (the server
+    // address among them) empty: the program would go on with the wrong
+    // database. The message has been shown; the program ends.
+    return ReadSettingsFile(path, settings);
 }
 
 }  // namespace config

@@ -72,17 +72,26 @@ private:
 // Removes spaces (only spaces: tabs stay) from both ends.
 std::string TrimBlanks(std::string_view text);
 
+// The second part of the message about a value that cannot be taken: the
+// setting's name and the file, "Valor inválido na configuração "COR DE FUNDO
+// DAS TELAS" do arquivo MIRANTEX.INI (<path>)." (Latin-1).
+std::string BadSettingText(int number, const std::string& path);
+
 // Reads the lines of a settings file into settings: each line whose first 48
 // characters are a known label stores its trimmed value; for a repeated label
-// the last line wins. A screen colour that is no whole number, or a file that
-// cannot be opened or read, is shown with the error's own text and stops the
-// reading there (settings on later lines keep what they had). True when the
-// whole file was read.
+// the last line wins. A UTF-8 byte-order mark before the first line is
+// skipped. A screen colour that is no whole number is shown with the
+// conversion's text followed by BadSettingText; a file that cannot be opened
+// or read is shown with the error's own text; either stops the reading there
+// (settings on later lines keep what they had). True when the whole file was
+// read.
 bool ReadSettingsFile(const std::string& path, Settings& settings);
 
 // Reads MIRANTEX.INI from the program folder. When the file is missing it
 // shows the message that asks for the suite's set-up program and returns
-// false; the caller then ends the program before any window is shown.
+// false; so it does when the file could not be read whole (the message of
+// ReadSettingsFile has been shown). The caller then ends the program before
+// any window is shown.
 bool ReadConfigurationFile(Settings& settings);
 
 }  // namespace config

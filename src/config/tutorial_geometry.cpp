@@ -1,5 +1,6 @@
 #include "config/tutorial_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -43,7 +44,16 @@ void ReadLine(std::string_view line, TutorialGeometry& geometry) {
     if (line.size() < kLabelLength) return;
     for (const GeometryLine& known : kLines) {
         if (line.substr(0, kLabelLength) != known.label) continue;
-        geometry.*known.value = platform::StrToInt(line.size() > kValueOffset ? line.substr(kValueOffset) : "");
+        try {
+            geometry.*known.value = platform::StrToInt(line.size() > kValueOffset ? line.substr(kValueOffset) : "");
+        } catch (const platform::EConvertError& e) {
+            // Which value of which file: the conversion alone says neither.
+            std::string name = known.label;
+            name.erase(name.find_last_not_of(".:") + 1);
+            throw platform::EConvertError(std::string(e.what()) + "\r\r" +
+                                          platform::Latin1("Valor inválido em \"" + name + "\" do arquivo ") +
+                                          kTutorialGeometryFile + ".");
+        }
         return;
     }
 }
@@ -58,6 +68,23 @@ std::string TutorialGeometryText(const TutorialGeometry& geometry) {
     for (const GeometryLine& line : kLines)
         text += std::string(line.label) + " " + ThreeDigits(geometry.*line.value) + "\r\n";
     return text;
+}
+
+TutorialGeometry FitTutorialGeometry(const TutorialGeometry& geometry, const ScreenArea& area) {
+    if (area.width <= 0 || area.height <= 0) return geometry;
+    // Wide arithmetic: the area's far edge and the values themselves may be
+    // at the ends of the int range.
+    const auto fit = [](long long start, long long size, long long areaStart, long long areaSize, int minimum,
+                        int& fittedStart, int& fittedSize) {
+        size = std::clamp(size, std::min<long long>(minimum, areaSize), areaSize);
+        start = std::clamp(start, areaStart, areaStart + areaSize - size);
+        fittedStart = static_cast<int>(start);
+        fittedSize = static_cast<int>(size);
+    };
+    TutorialGeometry fitted;
+    fit(geometry.left, geometry.width, area.left, area.width, kTutorialMinimumWidth, fitted.left, fitted.width);
+    fit(geometry.top, geometry.height, area.top, area.height, kTutorialMinimumHeight, fitted.top, fitted.height);
+    return fitted;
 }
 
 TutorialGeometry ParseTutorialGeometry(std::string_view text) {
@@ -81,7 +108,8 @@ TutorialGeometry ReadOrCreateTutorialGeometry() {
     const auto status = std::filesystem::status(*path, statusError);
     if (status.type() == std::filesystem::file_type::not_found) {
         const TutorialGeometry defaults;
-        if (const int error = WriteTutorialGeometry(defaults)) throw platform::FileError(error, *path);
+        if (const int error = WriteTutorialGeometry(defaults))
+            throw platform::FileError(error, *path, platform::FileAction::Create);
         return defaults;
     }
     if (statusError) throw platform::FileError(statusError.value(), *path);

@@ -18,6 +18,25 @@ struct TutorialGeometry {
     bool operator==(const TutorialGeometry&) const = default;
 };
 
+// Where a window may be: the screen's area free for windows, in pixels.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest size the Manual is given: its page box and buttons stay
+// usable (a screen smaller than this gives the screen's size).
+inline constexpr int kTutorialMinimumWidth = 250;
+inline constexpr int kTutorialMinimumHeight = 200;
+
+// The geometry brought within the area: the size between the minimum and
+// the area's, then the edges moved so the whole window lies inside it. Any
+// value the file may hold (down to -2147483648, up to 2147483647) gives a
+// window on the screen. An empty area changes nothing.
+TutorialGeometry FitTutorialGeometry(const TutorialGeometry& geometry, const ScreenArea& area);
+
 // The file's content: title, rule, then the four labelled values, each of at
 // least three digits ("089", "-007").
 std::string TutorialGeometryText(const TutorialGeometry& geometry);
@@ -26,7 +45,9 @@ std::string TutorialGeometryText(const TutorialGeometry& geometry);
 // A line whose first 23 characters are one of the labels gives that value
 // from its 25th character on; the last such line of a label wins; a label
 // that never occurs keeps its default; other lines are ignored. A value that
-// is not an integer throws EConvertError ("'x' is not a valid integer value").
+// is not an integer throws EConvertError ("'x' is not a valid integer value"
+// followed by the value's name and the file: "Valor inválido em "ALTURA" do
+// arquivo c:\mirantex\Tutorial.ini.").
 TutorialGeometry ParseTutorialGeometry(std::string_view text);
 
 // The geometry file on drive C. When it does not exist it is created with

@@ -140,7 +140,10 @@ void TDM::ComponentesBeforePost(RecordSet& rs) {
     Field description = rs.fieldByName("COMPONENTE");
     const std::string normalized = NormalizeComponentName(description.asString());
     if (description.asString() != normalized) description.setAsString(normalized);
-    if (normalized.empty() || rs.fieldByName("CODIGO").asString().empty()) {
+    // Blanks alone are no description (nor code): the row would show as an
+    // empty line nobody can find.
+    const auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
+    if (blank(normalized) || blank(rs.fieldByName("CODIGO").asString())) {
         platform::ShowMessage(platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado."));
         rs.cancel();  // the post stops here: nothing is stored
     }

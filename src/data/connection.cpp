@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "data/call_watchdog.h"
+#include "data/lock_folder.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -64,7 +65,7 @@ void PrepareEmbeddedEngine() {
     // a folder of his own or the embedded engine cannot open a file.
     if (std::getenv("FIREBIRD_LOCK") || geteuid() == 0) return;
     const std::string folder = "/tmp/firebird-" + std::to_string(geteuid());
-    ::mkdir(folder.c_str(), 0700);
+    UseOwnLockFolder(folder, geteuid());
     ::setenv("FIREBIRD_LOCK", folder.c_str(), 0);
 }
 

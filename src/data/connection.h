@@ -66,8 +66,10 @@ std::string FirebirdDatabaseFor(const std::string& location, bool* embedded = nu
 // starts with a drive letter, otherwise a POSIX path).
 std::vector<std::string> ClientLibraryCandidates(const std::string& vendorLib);
 
-// Sets FIREBIRD_LOCK to a folder this user can write when it is not set, so
-// the embedded engine works for users other than root.
+// Sets FIREBIRD_LOCK to a folder of this user's own (/tmp/firebird-<uid>,
+// see UseOwnLockFolder) when it is not set, so the embedded engine works for
+// users other than root. Throws LockFolderRefused when that folder exists
+// but is not his alone.
 void PrepareEmbeddedEngine();
 
 class Connection {

@@ -63,17 +63,18 @@ TDM::TDM()
     }
 }
 
-void TDM::DataModuleCreate(const std::string& serverAddress) {
+bool TDM::DataModuleCreate(const std::string& serverAddress) {
     try {
         const std::string library = config::ClientLibraryFromLocationFile();
         sqlcon1.params().vendorLib = library;
     } catch (const std::exception& e) {
-        // The connection keeps its stored library and location.
+        // Going on would open the stored location, not the configured one.
         platform::ShowErrorMessage(e.what());
-        return;
+        return false;
     }
     sqlcon1.close();
     sqlcon1.params().database = config::MainDatabaseLocation(serverAddress);
+    return true;
 }
 
 std::array<RecordSet*, 4> TDM::PotencyLots() { return LotRecordSets(*this, kLotMoveOrder); }

@@ -24,8 +24,9 @@ public:
     // Creation handler: client library from the database location file and
     // the main database location from the server address. Touches neither
     // the tutorial connection nor any record set. An input/output error of
-    // the location file is shown and ends the handler.
-    void DataModuleCreate(const std::string& serverAddress);
+    // the location file is shown and ends the handler with false: the
+    // program must then end.
+    [[nodiscard]] bool DataModuleCreate(const std::string& serverAddress);
 
     Connection sqlcon1;        // main database; detaches while nothing of it is open
     Connection SQLConnection1; // tutorial database

@@ -1,6 +1,7 @@
 #include "data/tdm2.h"
 
 #include "config/database_location.h"
+#include "data/lock_folder.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -27,14 +28,18 @@ bool TDM2::DataModuleCreate(const std::string& serverAddress) {
     try {
         SQLConnection1.params().vendorLib = config::ClientLibraryFromLocationFile();
     } catch (const std::exception& e) {
-        // The connection keeps its stored library and location; start-up goes on.
+        // Going on would open the stored location, not the configured one.
         platform::ShowErrorMessage(e.what());
-        return true;
+        return false;
     }
     SQLConnection1.close();
     SQLConnection1.params().database = config::MainDatabaseLocation(serverAddress);
     try {
         SQLConnection1.open();
+    } catch (const LockFolderRefused& e) {
+        // Nothing to do with the server address: the message stands alone.
+        platform::ShowErrorMessage(e.what());
+        return false;
     } catch (const std::exception& e) {
         platform::ShowErrorMessage(ConnectionFailureMessage(serverAddress, e));
         return false;

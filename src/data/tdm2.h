@@ -20,9 +20,10 @@ public:
     TDM2& operator=(const TDM2&) = delete;
 
     // Creation handler: prepares and opens the connection. Returns false when
-    // it could not be opened, after the connection failure message (an error
-    // box); the program must then end at once.
-    bool DataModuleCreate(const std::string& serverAddress);
+    // the location file could not be read (its message shown) or the
+    // connection could not be opened, after the connection failure message
+    // (an error box); the program must then end at once.
+    [[nodiscard]] bool DataModuleCreate(const std::string& serverAddress);
 
     Connection SQLConnection1;
 

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "config/tutorial_geometry.h"
@@ -173,7 +175,13 @@ void TForm2::FormActivate() {
     frame_ = FrameMargins(*this);
     // A geometry value that is not a number, or a file that cannot be read
     // or created, stops here: the window stays as shown, with no page.
-    const config::TutorialGeometry geometry = config::ReadOrCreateTutorialGeometry();
+    // The file may hold anything (another screen's values, hand edits): the
+    // window is brought onto this screen.
+    config::TutorialGeometry geometry = config::ReadOrCreateTutorialGeometry();
+    if (const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = shownOn->availableGeometry();
+        geometry = config::FitTutorialGeometry(geometry, {area.left(), area.top(), area.width(), area.height()});
+    }
     setGeometry(QRect(geometry.left + frame_.left(), geometry.top + frame_.top(),
                       geometry.width - frame_.left() - frame_.right(), geometry.height - frame_.top() - frame_.bottom()));
 

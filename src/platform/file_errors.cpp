@@ -1,16 +1,16 @@
 #include "platform/file_errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/text.h"
 
 namespace platform {
 
-EInOutError FileError(int errorNumber, const std::string& path) {
-    // strerror speaks the locale's language, in UTF-8 like the file names.
-    return EInOutError(Latin1(std::strerror(errorNumber)) + ": " + Latin1(path));
+EInOutError FileError(int errorNumber, const std::string& path, FileAction action) {
+    const char* doing = action == FileAction::Create ? "criar" : "ler";
+    return EInOutError(Latin1(std::string("Não foi possível ") + doing + " o arquivo \"" + path + "\": ") +
+                       FileFailureReason(errorNumber, path) + ".");
 }
 
 std::string FileFailureReason(int errorNumber, const std::string& path) {
@@ -37,8 +37,20 @@ std::string FileFailureReason(int errorNumber, const std::string& path) {
         case EBUSY:
         case ETXTBSY:
             return Latin1("o arquivo está em uso");
+        case EIO:
+            return Latin1("erro de leitura ou gravação no disco");
+        case ELOOP:
+            return Latin1("o caminho tem atalhos (links) demais ou em círculo");
+        case ENAMETOOLONG:
+            return Latin1("o nome do arquivo é longo demais");
+        case EMFILE:
+        case ENFILE:
+            return Latin1("há arquivos abertos demais");
+        case ENOMEM:
+            return Latin1("falta memória");
         default:
-            return Latin1(std::strerror(errorNumber));
+            // The system's own text would be in English.
+            return Latin1("erro " + std::to_string(errorNumber) + " do sistema");
     }
 }
 

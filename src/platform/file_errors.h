@@ -1,19 +1,23 @@
 #pragma once
-// The input/output error for a failed file operation, with the system's own
-// reason, ready to be shown with its text.
+// The input/output error for a failed file operation, said in Portuguese
+// with the file it is about, ready to be shown with its text.
 #include <string>
 
 #include "platform/errors.h"
 
 namespace platform {
 
-// "<reason>: <path>", the reason from strerror(errorNumber), both in Latin-1.
-EInOutError FileError(int errorNumber, const std::string& path);
+// What was being done to the file, for the message.
+enum class FileAction { Read, Create };
+
+// "Não foi possível ler o arquivo "<path>": <reason>." (or "criar"), the
+// reason from FileFailureReason; Latin-1.
+EInOutError FileError(int errorNumber, const std::string& path, FileAction action = FileAction::Read);
 
 // Why an operation on the file at `path` failed, in Portuguese (Latin-1),
 // said so that whoever installs the program can put it right: a missing
-// folder is named, a refused permission said as such. Reasons without a text
-// of their own fall back to the system's.
+// folder is named, a refused permission said as such. A reason without a
+// text of its own is given by its number.
 std::string FileFailureReason(int errorNumber, const std::string& path);
 
 }  // namespace platform

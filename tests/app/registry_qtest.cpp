@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
+
 #include "app/program.h"
 #include "data/tdm.h"
 #include "running_program.h"
@@ -54,12 +56,6 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsCancel(QPushButton* b) { return widgets::IsCancel(b); }
 
-// Clicks the window where a control of the record panel lies, as a user
-// would: the click reaches whatever is shown there.
-void ClickAt(app::TFormCadCaps& f, QWidget* control) {
-    QTest::mouseClick(&f, Qt::LeftButton, {}, control->mapTo(&f, control->rect().center()));
-}
-
 // The state before identification (and after any failed activation).
 void VerifyLocked(app::TFormCadCaps& f) {
     QVERIFY(!f.PainelComponentes->isVisible());
@@ -83,16 +79,17 @@ private slots:
     void validityControlsFollowTheSetting_data();
     void validityControlsFollowTheSetting();
     void adjustmentFactorMissingClosesTheWindow();
-    void adjustmentFactorZeroKeepsTheWindowWithoutRecords();
+    void adjustmentFactorZeroEndsTheProgram();
     void escapeDuringIdentificationPressesCancela();
     void identification_data();
     void identification();
+    void wrongPasswordsMakeTheNextAttemptsWait();
     void identifiedUserClaimsTheWorkstation();
     void noWorkstationClosesTheWindow();
     void emptyDatabaseNameClaimsThenCloses();
     void enterMovesFromNameToPasswordAndIdentifies();
-    void failedActivationKeepsTheRegistryLocked_data();
-    void failedActivationKeepsTheRegistryLocked();
+    void failedActivationEndsTheProgram_data();
+    void failedActivationEndsTheProgram();
     void refusedClaimEndsAsAFailedClaim_data();
     void refusedClaimEndsAsAFailedClaim();
     void recordPanelUsesItsSpaceWithTheLongestValues();
@@ -183,18 +180,21 @@ void RegistryWindowTest::adjustmentFactorMissingClosesTheWindow() {
              platform::Latin1("Favor informar o Fator de Ajuste no módulo \"Tabelas\" antes de prosseguir."));
     QVERIFY(!s.program.form.isVisible());
     QVERIFY(!s.program.dm->Componentes.active());
+    QVERIFY(s.program.StartFailed());
 }
 
-void RegistryWindowTest::adjustmentFactorZeroKeepsTheWindowWithoutRecords() {
+// A registry without its record set would be of no use: the program ends
+// as it does without any factor.
+void RegistryWindowTest::adjustmentFactorZeroEndsTheProgram() {
     Installation inst(Settings());
     FillRegistry(inst, "0");
     Started s(inst);
     QCOMPARE(s.messages.texts(),
              std::vector<std::string>{platform::Latin1(
                  "Favor informar o Fator de Ajustre no módulo \"Tabelas\" antes de prosseguir.")});
-    QVERIFY(s.program.form.isVisible());
-    QVERIFY(s.program.form.PainelLogin->isVisible());
+    QVERIFY(!s.program.form.isVisible());
     QVERIFY(!s.program.dm->Componentes.active());
+    QVERIFY(s.program.StartFailed());
 }
 
 void RegistryWindowTest::escapeDuringIdentificationPressesCancela() {
@@ -212,6 +212,8 @@ void RegistryWindowTest::identification_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     QTest::newRow("empty name") << "" << "1234" << "SPSS" << Q("Não foi informado o Nome do Usuário.") << "EditNome";
+    QTest::newRow("name of blanks") << "     " << "1234" << "SPSS" << Q("Não foi informado o Nome do Usuário.")
+                                    << "EditNome";
     QTest::newRow("unknown name") << "JOSE" << "1234" << "SPSS" << Q("Usuário JOSE não autorizado") << "EditNome";
     QTest::newRow("wrong password") << "MARIA" << "9999" << "SPSS" << Q("Senha incorreta. Tente novamente.")
                                     << "EditSenhaU";
@@ -239,6 +241,63 @@ void RegistryWindowTest::identification() {
     QCOMPARE(f.EditNome->text(), name.toUpper());  // what was typed stays
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(!s.program.dm->Usuarios.active());
+}
+
+// Guessing at full speed is not possible: from the third wrong password on,
+// each attempt waits a second more, told on the panel while OK is off.
+void RegistryWindowTest::wrongPasswordsMakeTheNextAttemptsWait() {
+    Installation inst(Settings());
+    FillRegistry(inst);
+    Started s(inst);
+    app::TFormCadCaps& f = s.program.form;
+    // The test moves the clock; the panel follows it on its own timer.
+    auto now = std::chrono::steady_clock::now();
+    f.attemptDelay().setClock([&now] { return now; });
+    const std::string wrong = "Senha incorreta. Tente novamente.";
+    const auto tryPassword = [&](const char* password) {
+        f.EditSenhaU->setFocus();
+        f.EditSenhaU->selectAll();
+        QTest::keyClicks(f.EditSenhaU, QString::fromLatin1(password));
+        QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+    };
+    f.EditNome->setText(QStringLiteral("MARIA"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        tryPassword("9");
+        QCOMPARE(s.messages.texts().size(), size_t(attempt));
+        QVERIFY(f.BotOkSenha->isEnabled());
+        QVERIFY(!f.LabelEspera->isVisible());
+    }
+    tryPassword("9");  // the third
+    QCOMPARE(s.messages.texts(), std::vector<std::string>(3, wrong));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    QVERIFY(f.LabelEspera->isVisible());
+    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    // While it waits, the right password is refused by OK and by Enter, and
+    // the window still answers: the box takes what is typed.
+    tryPassword("1234");
+    QCOMPARE(f.EditSenhaU->text(), QStringLiteral("1234"));
+    const int beeps = s.messages.beeps;
+    QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
+    QCOMPARE(s.messages.beeps, beeps + 1);
+    QCOMPARE(s.messages.texts().size(), size_t(3));
+    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(!f.PainelComponentes->isVisible());
+    now += std::chrono::seconds(1);
+    QTRY_VERIFY(f.BotOkSenha->isEnabled());
+    QVERIFY(!f.LabelEspera->isVisible());
+    tryPassword("8");  // the fourth: one second more
+    QCOMPARE(s.messages.texts(), std::vector<std::string>(4, wrong));
+    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 2 s"));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    now += std::chrono::seconds(1);
+    QTRY_COMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    QVERIFY(!f.BotOkSenha->isEnabled());
+    now += std::chrono::seconds(1);
+    QTRY_VERIFY(f.BotOkSenha->isEnabled());
+    // Once the wait is over the right password identifies the user.
+    tryPassword("1234");
+    QCOMPARE(s.messages.texts().size(), size_t(4));
+    QVERIFY(f.PainelComponentes->isVisible());
 }
 
 void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {
@@ -320,7 +379,7 @@ void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
     QVERIFY(f.PainelComponentes->isVisible());
 }
 
-void RegistryWindowTest::failedActivationKeepsTheRegistryLocked_data() {
+void RegistryWindowTest::failedActivationEndsTheProgram_data() {
     QTest::addColumn<QString>("breakage");
     QTest::addColumn<QString>("error");
     QTest::newRow("components unreadable") << "alter table COMPONEN drop DOSAGEMMIN" << "DOSAGEMMIN";
@@ -328,7 +387,7 @@ void RegistryWindowTest::failedActivationKeepsTheRegistryLocked_data() {
     QTest::newRow("no UNIDADES table") << "drop table UNIDADES" << "UNIDADES";
 }
 
-void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
+void RegistryWindowTest::failedActivationEndsTheProgram() {
     QFETCH(QString, breakage);
     QFETCH(QString, error);
     Installation inst(Settings());
@@ -339,23 +398,13 @@ void RegistryWindowTest::failedActivationKeepsTheRegistryLocked() {
     QTRY_COMPARE(s.messages.shown.size(), size_t(1));
     QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);
     QVERIFY2(QString::fromLatin1(s.messages.shown[0].text.c_str()).contains(error), s.messages.shown[0].text.c_str());
-    QVERIFY(f.isVisible());
+    // Nothing of the registry was offered, and the window is gone: the
+    // program ends with a failure, leaving no window nobody can use.
     VerifyLocked(f);
-    if (QTest::currentTestFailed()) return;
-    // What a user tries on the window reaches nothing of the registry: the
-    // navigator's insert and edit buttons, the description, "&Fechar".
-    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Insert));
-    ClickAt(f, f.DBNavigator1->button(widgets::DBNavigator::Edit));
-    ClickAt(f, f.DBEdit1);
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &f, "xyz");
-    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-    ClickAt(f, f.BotFecharComp);
-    QCoreApplication::processEvents();
-    QVERIFY(f.isVisible());
-    VerifyLocked(f);
+    QVERIFY(!f.PainelLogin->isVisible());
+    QTRY_VERIFY(!f.isVisible());
+    QVERIFY(s.program.StartFailed());
     QCOMPARE(s.messages.shown.size(), size_t(1));
-    if (s.program.dm->Componentes.active())
-        QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
     QCOMPARE(inst.count("select CODIGO from COMPONEN"), 2);
 }
 

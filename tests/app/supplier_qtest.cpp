@@ -133,9 +133,12 @@ void SupplierTest::missingDataFolderStopsTheActivationWithItsName() {
     QTRY_COMPARE(s.messages.texts().size(), size_t(1));
     QCOMPARE(s.messages.texts()[0], Latin1("Não foi possível gravar a lista de fornecedores no arquivo \"" +
                                            SupplierFile(inst) + "\": a pasta \"" + dados + "\" não existe."));
-    // The activation stopped there: no identification is offered.
+    // The activation stopped there: no identification is offered, and the
+    // program ends instead of leaving an empty window.
     QVERIFY(!s.program.form.PainelLogin->isVisible());
     QVERIFY(!s.program.form.EditNome->hasFocus());
+    QTRY_VERIFY(!s.program.form.isVisible());
+    QVERIFY(s.program.StartFailed());
 }
 
 void SupplierTest::emptyOrExactSupplierIsAccepted_data() {

@@ -10,6 +10,7 @@
 
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -55,7 +56,11 @@ TEST_P(ReadSettingsFileTest, StoresTheValuesOfKnownLabels) {
     EXPECT_EQ(settings.screenColour(), c.colour);
     EXPECT_EQ(settings.validitySource(), c.validitySource);
     EXPECT_EQ(settings.text(config::kActivityLogSetting), c.activityLog);
-    EXPECT_EQ(recorder.texts(), c.errors);
+    // A value that stops the reading is told with the setting and the file.
+    std::vector<std::string> errors;
+    for (const std::string& error : c.errors)
+        errors.push_back(error + "\r\r" + config::BadSettingText(config::kScreenColourSetting, path));
+    EXPECT_EQ(recorder.texts(), errors);
     for (const auto& entry : recorder.shown) EXPECT_EQ(entry.kind, MessageKind::Error);
     EXPECT_EQ(complete, c.errors.empty());
 }
@@ -92,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"RepeatedLabelLastLineWins", Line(kServer, "primeiro") + Line(kServer, "segundo"), "segundo", 0,
                  "", "", {}},
         ReadCase{"LatinOneBytesKept", Line(kValidity, "Valida\xE7\xE3o"), "", 0, "Valida\xE7\xE3o", "", {}},
+        ReadCase{"ByteOrderMarkBeforeTheFirstLineIsSkipped",
+                 "\xEF\xBB\xBF" + Line(kServer, "192.168.0.10") + Line(kColour, "5"), "192.168.0.10", 5, "", "",
+                 {}},
+        ReadCase{"ByteOrderMarkBeforeALaterLineIsPartOfIt",
+                 Line(kColour, "5") + "\xEF\xBB\xBF" + Line(kServer, "192.168.0.10"), "", 5, "", "", {}},
         ReadCase{"LineFeedOnly", kServer + " srv\n" + kColour + " 255\n", "srv", 255, "", "", {}},
         ReadCase{"LastLineWithoutEnding", Line(kColour, "1") + kServer + " srv", "srv", 1, "", "", {}},
         ReadCase{"HexadecimalColour", Line(kColour, "$00FF8000"), "", 0x00FF8000, "", "", {}},
@@ -247,11 +257,25 @@ TEST_F(ReadConfigurationFileTest, ReadsTheFileInTheProgramFolder) {
     EXPECT_EQ(settings_.screenColour(), 0x00C0C0C0);
 }
 
-TEST_F(ReadConfigurationFileTest, ABadColourIsShownButTheProgramGoesOn) {
-    testsupport::WriteFile(dir_.file("MIRANTEX.INI"), Line(kColour, "azul") + Line(kServer, "servidor"));
-    EXPECT_TRUE(config::ReadConfigurationFile(settings_));
-    EXPECT_EQ(recorder_.texts(), std::vector<std::string>{"'azul' is not a valid integer value"});
+// The settings after a bad colour stay unread (the server address among
+// them): going on would open a database other than the configured one.
+TEST_F(ReadConfigurationFileTest, ABadColourIsShownAndEndsTheStart) {
+    const std::string path = dir_.file("MIRANTEX.INI");
+    testsupport::WriteFile(path, Line(kColour, "azul") + Line(kServer, "servidor"));
+    EXPECT_FALSE(config::ReadConfigurationFile(settings_));
+    EXPECT_EQ(recorder_.texts(),
+              std::vector<std::string>{platform::Latin1("'azul' is not a valid integer value\r\rValor inválido na "
+                                                        "configuração \"COR DE FUNDO DAS TELAS\" do arquivo "
+                                                        "MIRANTEX.INI (" +
+                                                        path + ").")});
     EXPECT_EQ(settings_.serverAddress(), "");
+}
+
+TEST_F(ReadConfigurationFileTest, ByteOrderMarkBeforeTheServerAddress) {
+    testsupport::WriteFile(dir_.file("MIRANTEX.INI"), "\xEF\xBB\xBF" + Line(kServer, "10.0.0.7"));
+    EXPECT_TRUE(config::ReadConfigurationFile(settings_));
+    EXPECT_TRUE(recorder_.texts().empty());
+    EXPECT_EQ(settings_.serverAddress(), "10.0.0.7");
 }
 
 }  // namespace

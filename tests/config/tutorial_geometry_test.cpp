@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,12 @@ struct ParseCase {
 
 std::ostream& operator<<(std::ostream& out, const ParseCase& c) { return out << c.name; }
 
+// The conversion's own text, then which value of which file.
+std::string Told(const std::string& value, const std::string& name) {
+    return "'" + value + "' is not a valid integer value\r\r" +
+           platform::Latin1("Valor inválido em \"" + name + "\" do arquivo c:\\mirantex\\Tutorial.ini.");
+}
+
 class GeometryParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(GeometryParseTest, ReadsTheLabelledValues) {
@@ -92,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SignedAndUnpaddedValues", kTop + "-5\r\n" + kLeft + "+42\r\n", TutorialGeometry{-5, 42, 272, 513}, ""},
         // The value starts at the 25th character whatever the 24th holds.
         ParseCase{"ValueFromThe25thCharacter", "LARGURA...............:x640\r\n", TutorialGeometry{200, 300, 272, 640}, ""},
-        ParseCase{"TextValue", kLeft + "abc\r\n", std::nullopt, "'abc' is not a valid integer value"},
-        ParseCase{"EmptyValue", kHeight + "\r\n", std::nullopt, "'' is not a valid integer value"},
-        ParseCase{"LabelAloneWithoutBlank", "ALTURA................:\r\n", std::nullopt, "'' is not a valid integer value"},
-        ParseCase{"TrailingBlank", kWidth + "513 \r\n", std::nullopt, "'513 ' is not a valid integer value"},
+        ParseCase{"TextValue", kLeft + "abc\r\n", std::nullopt, Told("abc", "MARGEM ESQUERDA")},
+        ParseCase{"EmptyValue", kHeight + "\r\n", std::nullopt, Told("", "ALTURA")},
+        ParseCase{"LabelAloneWithoutBlank", "ALTURA................:\r\n", std::nullopt, Told("", "ALTURA")},
+        ParseCase{"TrailingBlank", kWidth + "513 \r\n", std::nullopt, Told("513 ", "LARGURA")},
         ParseCase{"BadValueEvenWhenALaterLineIsGood", kTop + "1x\r\n" + kTop + "100\r\n", std::nullopt,
-                  "'1x' is not a valid integer value"},
-        ParseCase{"OutOfRange", kTop + "99999999999\r\n", std::nullopt, "'99999999999' is not a valid integer value"}),
+                  Told("1x", "MARGEM SUPERIOR")},
+        ParseCase{"OutOfRange", kTop + "99999999999\r\n", std::nullopt, Told("99999999999", "MARGEM SUPERIOR")}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // ---- The file on drive C ----
@@ -147,6 +154,63 @@ TEST_F(GeometryFileTest, WriteIntoAMissingFolderReportsTheReason) {
 TEST_F(GeometryFileTest, WriteOverAFolderReportsTheReason) {
     std::filesystem::create_directories(file());
     EXPECT_EQ(config::WriteTutorialGeometry(TutorialGeometry{}), EISDIR);
+}
+
+// ---- Brought onto the screen ----
+
+struct FitCase {
+    const char* name;
+    TutorialGeometry read;    // top, left, height, width as the file gives them
+    TutorialGeometry fitted;
+};
+
+std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.name; }
+
+class GeometryFitTest : public testing::TestWithParam<FitCase> {};
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+// A screen of 1024 x 738 free pixels whose area starts right of a 40-pixel
+// panel and below a 30-pixel bar.
+const config::ScreenArea kArea{40, 30, 1024, 738};
+
+TEST_P(GeometryFitTest, WholeWindowOnTheScreen) {
+    const FitCase& c = GetParam();
+    const TutorialGeometry fitted = config::FitTutorialGeometry(c.read, kArea);
+    EXPECT_EQ(fitted, c.fitted);
+    // Whatever the values, the window lies inside the area.
+    EXPECT_GE(fitted.left, kArea.left);
+    EXPECT_GE(fitted.top, kArea.top);
+    EXPECT_LE(fitted.left + fitted.width, kArea.left + kArea.width);
+    EXPECT_LE(fitted.top + fitted.height, kArea.top + kArea.height);
+    EXPECT_GT(fitted.width, 0);
+    EXPECT_GT(fitted.height, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, GeometryFitTest,
+    testing::Values(
+        FitCase{"DefaultsStay", TutorialGeometry{}, TutorialGeometry{}},
+        FitCase{"ExactlyTheAreaStays", {30, 40, 738, 1024}, {30, 40, 738, 1024}},
+        FitCase{"AllMostNegative", {kIntMin, kIntMin, kIntMin, kIntMin}, {30, 40, 200, 250}},
+        FitCase{"AllMostPositive", {kIntMax, kIntMax, kIntMax, kIntMax}, {30, 40, 738, 1024}},
+        FitCase{"HugeEdgesUsualSize", {kIntMax, kIntMin, 272, 513}, {496, 40, 272, 513}},
+        FitCase{"FarEdgeBeyondTheRangeOfInt", {kIntMax - 10, kIntMax - 10, 300, 600}, {468, 464, 300, 600}},
+        FitCase{"LeftOfTheAreaMovedIn", {100, -500, 272, 513}, {100, 40, 272, 513}},
+        FitCase{"BeyondTheRightEdgeMovedBack", {100, 900, 272, 513}, {100, 551, 272, 513}},
+        FitCase{"ZeroSizeGetsTheMinimum", {100, 100, 0, 0}, {100, 100, 200, 250}},
+        FitCase{"NegativeSizeGetsTheMinimum", {100, 100, -272, -513}, {100, 100, 200, 250}},
+        FitCase{"TallerThanTheAreaCut", {0, 100, 5000, 513}, {30, 100, 738, 513}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST(GeometryFit, ScreenSmallerThanTheMinimumGivesTheScreen) {
+    EXPECT_EQ(config::FitTutorialGeometry({kIntMin, kIntMax, 0, kIntMax}, {0, 0, 200, 150}),
+              (TutorialGeometry{0, 0, 150, 200}));
+}
+
+TEST(GeometryFit, NoScreenChangesNothing) {
+    const TutorialGeometry read{kIntMin, kIntMax, -1, 0};
+    EXPECT_EQ(config::FitTutorialGeometry(read, {}), read);
 }
 
 // ---- What the user is told ----

@@ -162,16 +162,31 @@ TEST_F(ComponentRules, BlankDescriptionIsRefusedOnPostAndOnMovingAway) {
     component("000001", "Arnica montana");
     data::RecordSet& c = dm.Componentes;
     c.open();
-    for (int viaMove = 0; viaMove < 2; ++viaMove) {
-        messages.clear();
-        c.insert();
-        if (viaMove)
-            c.first();
-        else
-            c.post();
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
-        EXPECT_EQ(c.state(), data::DataSetState::Browse);
-        EXPECT_EQ(c.recordCount(), 1);
+    const struct {
+        const char* name;
+        const char* description;  // nullptr: not typed
+        const char* code;         // nullptr: the generated one
+    } cases[] = {
+        {"no description", nullptr, nullptr},
+        {"description of five blanks", "     ", nullptr},
+        {"code of blanks", "Arnica", "   "},
+    };
+    for (const auto& one : cases) {
+        for (int viaMove = 0; viaMove < 2; ++viaMove) {
+            SCOPED_TRACE(std::string(one.name) + (viaMove ? ", moving away" : ", posting"));
+            messages.clear();
+            c.insert();
+            if (one.description) c.fieldByName("COMPONENTE").setAsString(one.description);
+            if (one.code) c.fieldByName("CODIGO").setAsString(one.code);
+            if (viaMove)
+                c.first();
+            else
+                c.post();
+            EXPECT_EQ(messages.texts(),
+                      std::vector<std::string>{Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")});
+            EXPECT_EQ(c.state(), data::DataSetState::Browse);
+            EXPECT_EQ(c.recordCount(), 1);
+        }
     }
     EXPECT_EQ(count("select count(*) from COMPONEN"), 1);
 }

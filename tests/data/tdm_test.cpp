@@ -38,7 +38,7 @@ TEST(TDMCreate, BuildsTheMainLocationAndLeavesTheConnectionsClosed) {
         DriveC drive;
         if (c.locationFile) testsupport::WriteFile(drive.dir.file("mirantex/caminhogds.txt"), c.locationFile);
         data::TDM dm;
-        dm.DataModuleCreate(c.serverAddress);
+        EXPECT_TRUE(dm.DataModuleCreate(c.serverAddress));
         EXPECT_EQ(dm.sqlcon1.params().database, c.database);
         EXPECT_EQ(dm.sqlcon1.params().vendorLib, c.vendorLib);
         EXPECT_FALSE(dm.sqlcon1.connected());
@@ -69,17 +69,29 @@ TEST(TDM2Create, UnreachableServerGivesTheConnectionFailureMessage) {
     EXPECT_NE(text.find("Failed to establish a connection", expectedStart.size()), std::string::npos) << text;
 }
 
-TEST(TDM2Create, UnreadableLocationFileKeepsTheStoredConnection) {
+// An unreadable location file ends the creation with its message: going on
+// would open the stored location, not the configured one.
+TEST(DataModulesCreate, UnreadableLocationFileFailsWithItsMessage) {
     DriveC drive;
     // A folder where the file should be cannot be read as a file.
-    testsupport::WriteFile(drive.dir.file("mirantex/caminhogds.txt/x"), "");
-    platform::MessageRecorder recorder;
-    data::TDM2 dm2;
-    EXPECT_TRUE(dm2.DataModuleCreate("servidor"));
-    ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(dm2.SQLConnection1.params().database, "c:\\mirantex\\Dados\\Mirantex.bd");
-    EXPECT_EQ(dm2.SQLConnection1.params().vendorLib, "gds32.dll");
-    EXPECT_FALSE(dm2.SQLConnection1.connected());
+    const std::string file = drive.dir.file("mirantex/caminhogds.txt");
+    testsupport::WriteFile(file + "/x", "");
+    {
+        platform::MessageRecorder recorder;
+        data::TDM dm;
+        EXPECT_FALSE(dm.DataModuleCreate("servidor"));
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_NE(recorder.shown[0].text.find(file), std::string::npos) << recorder.shown[0].text;
+        EXPECT_FALSE(dm.sqlcon1.connected());
+    }
+    {
+        platform::MessageRecorder recorder;
+        data::TDM2 dm2;
+        EXPECT_FALSE(dm2.DataModuleCreate("servidor"));
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_NE(recorder.shown[0].text.find(file), std::string::npos) << recorder.shown[0].text;
+        EXPECT_FALSE(dm2.SQLConnection1.connected());
+    }
 }
 
 TEST(DataModules, DeclareTheirRecordSets) {

@@ -3,9 +3,11 @@
 // adding and deleting pages, the 1000-character warning and the layout.
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "config/tutorial_geometry.h"
@@ -26,6 +28,7 @@
 
 using Pages = std::vector<std::pair<int, std::string>>;
 Q_DECLARE_METATYPE(Pages)
+Q_DECLARE_METATYPE(config::TutorialGeometry)
 
 namespace {
 
@@ -63,6 +66,15 @@ std::unique_ptr<help::TForm2> Open(Installation& inst, const std::string& subjec
     return window;
 }
 
+// Where the window shows a geometry: brought onto its screen (the test
+// screen is 800 pixels wide, so the defaults' right edge at 813 moves in).
+QRect OnScreen(const QWidget& w, const TutorialGeometry& read) {
+    const QRect area = w.screen()->availableGeometry();
+    const TutorialGeometry g =
+        config::FitTutorialGeometry(read, {area.left(), area.top(), area.width(), area.height()});
+    return QRect(g.left, g.top, g.width, g.height);
+}
+
 int CurrentPage(Installation& inst) { return static_cast<int>(inst.dm.Tutorial.fieldByName("PAGINA").asInteger()); }
 
 // Clicks into the page text, at its end, to type there.
@@ -84,6 +96,8 @@ private slots:
     void valueThatIsNotAnIntegerStopsTheActivation();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
+    void geometryBeyondTheScreenIsBroughtOntoIt_data();
+    void geometryBeyondTheScreenIsBroughtOntoIt();
     void subjectWithoutPagesStoresPageOneOnClose();
     void subjectWithApostrophe();
     void pageButtonsMoveAndStoreChangedPages();
@@ -105,7 +119,7 @@ void ManualWindowTest::noGeometryFileCreatesItWithTheDefaults() {
     auto w = Open(inst, "GERAL");
     QVERIFY(inst.messages.shown.empty());
     QCOMPARE(testsupport::ReadFile(inst.geometryFile()), config::TutorialGeometryText(TutorialGeometry{}));
-    QTRY_COMPARE(w->frameGeometry(), QRect(300, 200, 513, 272));
+    QTRY_COMPARE(w->frameGeometry(), OnScreen(*w, TutorialGeometry{}));
     QCOMPARE(w->windowTitle(), Q("Manual do MIRANTEX"));
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -118,7 +132,7 @@ void ManualWindowTest::heightLineAloneKeepsTheOtherDefaults() {
     testsupport::WriteFile(inst.geometryFile(), "ALTURA................: 400\r\n");
     auto w = Open(inst, "GERAL");
     QVERIFY(inst.messages.shown.empty());
-    QTRY_COMPARE(w->frameGeometry(), QRect(300, 200, 513, 400));
+    QTRY_COMPARE(w->frameGeometry(), OnScreen(*w, TutorialGeometry{200, 300, 400, 513}));
     // The user moves the window; closing writes all six lines.
     w->move(40, 7);
     QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint(40, 7));
@@ -131,7 +145,9 @@ void ManualWindowTest::valueThatIsNotAnIntegerStopsTheActivation() {
     inst.tutorial.addPage("GERAL", 1, "Primeira");
     testsupport::WriteFile(inst.geometryFile(), "LARGURA...............: 6x0\r\nALTURA................: 300\r\n");
     auto w = Open(inst, "GERAL");
-    QCOMPARE(inst.messages.texts(), std::vector<std::string>{"'6x0' is not a valid integer value"});
+    QCOMPARE(inst.messages.texts(),
+             std::vector<std::string>{"'6x0' is not a valid integer value\r\r" +
+                                      L("Valor inválido em \"LARGURA\" do arquivo c:\\mirantex\\Tutorial.ini.")});
     // No page and no geometry applied: the window stays as it was shown.
     QVERIFY(!inst.dm.Tutorial.active());
     QVERIFY(w->DBRichEdit1->toPlainText().isEmpty());
@@ -171,6 +187,43 @@ void ManualWindowTest::layoutFollowsTheWidth() {
     // The buttons carry an arrow and no caption.
     QVERIFY(w->BitBtn1->text().isEmpty());
     QVERIFY(!w->BitBtn1->icon().isNull());
+}
+
+void ManualWindowTest::geometryBeyondTheScreenIsBroughtOntoIt_data() {
+    QTest::addColumn<TutorialGeometry>("read");
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    QTest::newRow("all most negative") << TutorialGeometry{kMin, kMin, kMin, kMin};
+    QTest::newRow("all most positive") << TutorialGeometry{kMax, kMax, kMax, kMax};
+    QTest::newRow("far edges, usual size") << TutorialGeometry{kMax, kMin, 272, 513};
+    QTest::newRow("zero size off the left") << TutorialGeometry{100, -5000, 0, 0};
+}
+
+// Values of another screen or of a hand edit, down to the ends of the int
+// range: the window opens whole on this screen, and the page shows.
+void ManualWindowTest::geometryBeyondTheScreenIsBroughtOntoIt() {
+    QFETCH(TutorialGeometry, read);
+    Installation inst;
+    inst.tutorial.addPage("GERAL", 1, "Primeira");
+    testsupport::WriteFile(inst.geometryFile(), config::TutorialGeometryText(read));
+    auto w = Open(inst, "GERAL");
+    QVERIFY(inst.messages.shown.empty());
+    QCOMPARE(PageText(*w), std::string("Primeira"));
+    const QRect screen = w->screen()->availableGeometry();
+    QTRY_VERIFY2(screen.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(w->frameGeometry().left())
+                                                                     .arg(w->frameGeometry().top())
+                                                                     .arg(w->frameGeometry().width())
+                                                                     .arg(w->frameGeometry().height())));
+    QVERIFY(w->frameGeometry().width() >= config::kTutorialMinimumWidth);
+    QVERIFY(w->frameGeometry().height() >= config::kTutorialMinimumHeight);
+    // The layout follows the fitted size: the page box is inside the window.
+    QVERIFY(w->DBRichEdit1->width() > 0 && w->DBRichEdit1->height() > 0);
+    QVERIFY(w->rect().contains(w->BitBtn1->geometry()));
+    // Closing stores where the window really was.
+    const QRect shown = w->frameGeometry();
+    w->close();
+    QCOMPARE(testsupport::ReadFile(inst.geometryFile()),
+             config::TutorialGeometryText(TutorialGeometry{shown.top(), shown.left(), shown.height(), shown.width()}));
 }
 
 void ManualWindowTest::subjectWithoutPagesStoresPageOneOnClose() {

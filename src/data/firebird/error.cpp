@@ -75,7 +75,7 @@ Error Status::error() {
     std::vector<intptr_t> codes = GdsCodes(wrapper_.getErrors());
     std::string text = FormattedText(master_, &wrapper_);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (text.empty()) text = "Firebird error " + (codes.empty() ? std::string("?") : std::to_string(codes.front()));
+    if (text.empty()) text = "Erro " + (codes.empty() ? std::string("?") : std::to_string(codes.front())) + " do Firebird";
     wrapper_.init();
     return Error(text, std::move(codes));
 }
