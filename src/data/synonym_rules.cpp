@@ -1,6 +1,7 @@
 // The rules of the synonym record set: a new synonym belongs to the current
 // component, and every stored change is sent to the server at once.
 #include "data/tdm.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace data {
@@ -11,7 +12,16 @@ void TDM::SinonimosAfterInsert(RecordSet&) {
 
 void TDM::SinonimosAfterPost(RecordSet&) {
     Sinonimos.applyUpdates(0);
-    TellRefusedAndDrop(Sinonimos, NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true));
+    // Refused for good (the name already another component's synonym):
+    // dropped and read again, then raised for the synonyms editor, which
+    // tells it in its own words.
+    if (Sinonimos.refusedChangeCount() > 0) {
+        const std::string refused =
+            NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true) + ApplyReasons(Sinonimos);
+        Sinonimos.dropRefusedChanges();
+        Sinonimos.refresh();
+        throw platform::EDatabaseError(refused);
+    }
     Sinonimos.refresh();
 }
 

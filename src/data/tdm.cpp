@@ -119,7 +119,7 @@ bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored) {
     if (rs.refusedChangeCount() == 0) return false;
     const std::string reasons = ApplyReasons(rs);
     rs.dropRefusedChanges();
-    platform::ShowMessage(notStored + platform::Latin1(". Elas foram descartadas.") + reasons);
+    platform::ShowErrorMessage(notStored + platform::Latin1(". Elas foram descartadas.") + reasons);
     return true;
 }
 

@@ -20,7 +20,9 @@ AdminInstallation::AdminInstallation() {
 int AdminInstallation::run(const std::vector<std::string>& args) {
     out_.str("");
     err_.str("");
-    return admin::RunAdminCommand(args, admin::CommandContext{CADHOMEO_DB_SCRIPTS, ""}, out_, err_);
+    admin::CommandContext context;
+    context.fallbackScriptsFolder = CADHOMEO_DB_SCRIPTS;
+    return admin::RunAdminCommand(args, context, out_, err_);
 }
 
 fb::Attachment AdminInstallation::attachMain() const {

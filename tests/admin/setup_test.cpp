@@ -49,7 +49,8 @@ protected:
 
     int setup(const std::vector<std::string>& args, const std::string& answers = "", bool canAsk = true) {
         std::istringstream input(answers);
-        admin::CommandContext context{CADHOMEO_DB_SCRIPTS};
+        admin::CommandContext context;
+        context.fallbackScriptsFolder = CADHOMEO_DB_SCRIPTS;
         if (canAsk) context.input = &input;
         out_.str("");
         err_.str("");

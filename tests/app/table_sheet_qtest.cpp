@@ -423,10 +423,14 @@ void TableAndSheetTest::aChangeTheServerRefusesIsTold() {
     QVERIFY(s.commandButtonsEnabled(true));
     QCOMPARE(s.messages.shown.size(), size_t{1});
     QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);
-    // The refusal with the server's reason, not silence.
+    // The refusal with the server's reason, not silence; the change is
+    // dropped and the component, gone from the server, from the registry.
     QVERIFY2(s.messages.shown[0].text.find("Record not found or changed by another user") != std::string::npos,
              s.messages.shown[0].text.c_str());
-    QCOMPARE(s.c.changeCount(), 1);
+    QVERIFY2(s.messages.shown[0].text.find(platform::Latin1(". Elas foram descartadas.")) != std::string::npos,
+             s.messages.shown[0].text.c_str());
+    QCOMPARE(s.c.changeCount(), 0);
+    QVERIFY(!s.c.locate("CODIGO", "000001"));
 }
 
 QTEST_MAIN(TableAndSheetTest)
