@@ -81,16 +81,23 @@ std::string Told(const platform::MessageRecorder& messages) {
     return all;
 }
 
-std::string DescriptionOnServer(testsupport::ServerDatabase& server, const char* code) {
+// The first column of the first row a select returns on the server, as
+// text ("<none>" without a row).
+std::string ServerText(testsupport::ServerDatabase& server, const std::string& sql,
+                       const std::vector<fb::Value>& params = {}) {
     fb::Attachment att = server.attach();
     fb::Transaction tx(att);
-    fb::Statement st(tx, "select COMPONENTE from COMPONEN where CODIGO = ?");
-    st.bindAll({std::string(code)});
+    fb::Statement st(tx, sql);
+    st.bindAll(params);
     st.open();
-    std::string name = st.fetch() ? std::string(st.text(0)) : "<none>";
+    std::string text = st.fetch() ? std::string(st.text(0)) : "<none>";
     st.closeCursor();
     tx.commit();
-    return name;
+    return text;
+}
+
+std::string DescriptionOnServer(testsupport::ServerDatabase& server, const char* code) {
+    return ServerText(server, "select COMPONENTE from COMPONEN where CODIGO = ?", {std::string(code)});
 }
 
 }  // namespace
@@ -221,14 +228,7 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
     s.press(widgets::DBNavigator::Next);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
-    fb::Attachment att = server_->attach();
-    fb::Transaction tx(att);
-    fb::Statement st(tx, "select LOTE from HCH where CODIGO = '000001'");
-    st.open();
-    QVERIFY(st.fetch());
-    QCOMPARE(std::string(st.text(0)), std::string("HX"));
-    st.closeCursor();
-    tx.commit();
+    QCOMPARE(ServerText(*server_, "select LOTE from HCH where CODIGO = '000001'"), std::string("HX"));
     s.program.form.close();
     QVERIFY(s.messages.shown.empty());
 }
@@ -266,14 +266,9 @@ void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNo
     s.press(widgets::DBNavigator::Next);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
-    fb::Attachment att = server_->attach();
-    fb::Transaction tx(att);
-    fb::Statement st(tx, "select count(*) from HCH where CODIGO = '000001' and DINAMIZACAO = 30");
-    st.open();
-    QVERIFY(st.fetch());
-    QCOMPARE(st.integer(0), int64_t{1});
-    st.closeCursor();
-    tx.commit();
+    QCOMPARE(ServerText(*server_,
+                        "select cast(count(*) as varchar(9)) from HCH where CODIGO = '000001' and DINAMIZACAO = 30"),
+             std::string("1"));
 }
 
 QTEST_MAIN(NetworkWindowTest)
