@@ -217,7 +217,7 @@ public:
     // (activation), the supplier check on leaving DBEditFornecedor with its
     // list PanelPesqFornec, the automatic DCB fill on leaving DBEdit1 and the
     // lookup panel PainelDCB opened from Label2. Built and handled in
-    // supplier_picker.cpp and dcb_lookup.cpp.
+    // supplier_picker.cpp and dcb_panel.cpp.
     void BuildDcbLookup();  // the panel and the handlers' wiring
     void WriteSupplierListFile();
     void LoadSupplierPickLists();
@@ -287,7 +287,7 @@ public:
     // The wrong passwords of this run and the wait they impose.
     login::AttemptDelay& attemptDelay() { return attemptDelay_; }
 
-    // ---- Context help (context_help.cpp): the help subjects the controls
+    // ---- Context help (help_menus.cpp): the help subjects the controls
     // set, the "Ajuda" menu and the Manual window it opens. ----
     void PainelComponentesEnter();
     void PainelComponentesMouseMove();

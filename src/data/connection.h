@@ -15,10 +15,11 @@ namespace data {
 
 struct ConnectionParams {
     std::string database;                 // location as the suite writes it
-    std::string roleName = "RoleName";
-    std::string userName = "sysdba";
-    std::string password = "gravellin";
-    int sqlDialect = 3;
+    // The suite's account, role and dialect: the attachment's own defaults.
+    std::string roleName = fb::AttachParams{}.role;
+    std::string userName = fb::AttachParams{}.user;
+    std::string password = fb::AttachParams{}.password;
+    int sqlDialect = fb::AttachParams{}.dialect;
     std::string vendorLib = "gds32.dll";  // client library
 };
 

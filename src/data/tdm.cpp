@@ -14,7 +14,8 @@ namespace {
 
 ConnectionParams MainParams() {
     ConnectionParams p;
-    p.database = "127.0.0.1:C:\\MIRANTEX\\DADOS\\MIRANTEX.BD";
+    // Until the start-up reads the server address from MIRANTEX.INI.
+    p.database = config::MainDatabaseLocation("127.0.0.1");
     return p;
 }
 

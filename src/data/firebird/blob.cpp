@@ -15,8 +15,6 @@ constexpr size_t kSegmentSize = 32 * 1024;
 constexpr unsigned char kTextBlobParameters[] = {isc_bpb_version1, isc_bpb_source_type, 1, isc_blob_text,
                                                   isc_bpb_target_type, 1, isc_blob_text};
 
-ISC_QUAD QuadOf(BlobId id) { return ISC_QUAD{static_cast<ISC_LONG>(id.high), static_cast<ISC_ULONG>(id.low)}; }
-
 }  // namespace
 
 BlobId WriteTextBlob(Transaction& tx, const std::string& text) {
@@ -43,7 +41,7 @@ BlobId WriteTextBlob(Transaction& tx, const std::string& text) {
         blob->release();
         throw error;
     }
-    return BlobId{static_cast<uint32_t>(id.gds_quad_high), static_cast<uint32_t>(id.gds_quad_low)};
+    return detail::BlobIdOf(id);
 }
 
 std::string ReadTextBlob(Transaction& tx, BlobId id) {
@@ -51,7 +49,7 @@ std::string ReadTextBlob(Transaction& tx, BlobId id) {
     if (!tx.active()) throw Error(platform::Latin1("Firebird: blob sem transação ativa"));
     Library& lib = tx.attachment().library();
     detail::Status status(lib.master());
-    ISC_QUAD quad = QuadOf(id);
+    ISC_QUAD quad = detail::QuadOf(id);
     Firebird::IBlob* blob = tx.attachment().handle()->openBlob(status.get(), tx.handle(), &quad, 0, nullptr);
     status.check();
     std::string text;

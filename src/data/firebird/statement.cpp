@@ -117,10 +117,7 @@ void WriteValue(unsigned char* at, const Value& value) {
             ISC_TIMESTAMP ts{static_cast<ISC_DATE>(t.days), static_cast<ISC_TIME>(t.time)};
             Write(at, ts);
         }
-        void operator()(const BlobId& id) const {
-            ISC_QUAD quad{static_cast<ISC_LONG>(id.high), static_cast<ISC_ULONG>(id.low)};
-            Write(at, quad);
-        }
+        void operator()(const BlobId& id) const { Write(at, detail::QuadOf(id)); }
     };
     std::visit(Visitor{at}, value);
 }
@@ -462,8 +459,7 @@ BlobId Statement::blob(size_t col) const {
     const unsigned char* at = impl_->data(col);
     if (impl_->outputSlots[col].type != SQL_BLOB) impl_->wrongType(col, "um blob");
     if (!at) return {};
-    const auto quad = Read<ISC_QUAD>(at);
-    return BlobId{static_cast<uint32_t>(quad.gds_quad_high), static_cast<uint32_t>(quad.gds_quad_low)};
+    return detail::BlobIdOf(Read<ISC_QUAD>(at));
 }
 
 Value Statement::value(size_t col) const {

@@ -53,6 +53,12 @@ struct ServiceCalls {
 // Null when the library does not export all four.
 const ServiceCalls* ResolveServiceCalls(void* dlHandle);
 
+// A blob id as the client library holds it, and back.
+inline ISC_QUAD QuadOf(BlobId id) { return ISC_QUAD{static_cast<ISC_LONG>(id.high), static_cast<ISC_ULONG>(id.low)}; }
+inline BlobId BlobIdOf(const ISC_QUAD& quad) {
+    return BlobId{static_cast<uint32_t>(quad.gds_quad_high), static_cast<uint32_t>(quad.gds_quad_low)};
+}
+
 // True once the providers were shut down at exit: after that no interface
 // may be touched, only forgotten.
 bool ProvidersShutDown() noexcept;
