@@ -22,25 +22,22 @@ BlobId WriteTextBlob(Transaction& tx, const std::string& text) {
     Library& lib = tx.attachment().library();
     detail::Status status(lib.master());
     ISC_QUAD id{};
-    Firebird::IBlob* blob = tx.attachment().handle()->createBlob(
-        status.get(), tx.handle(), &id, sizeof kTextBlobParameters, kTextBlobParameters);
+    detail::Owned<Firebird::IBlob> blob(tx.attachment().handle()->createBlob(
+        status.get(), tx.handle(), &id, sizeof kTextBlobParameters, kTextBlobParameters));
     status.check();
     for (size_t at = 0; at < text.size(); at += kSegmentSize) {
         const size_t length = std::min(kSegmentSize, text.size() - at);
         blob->putSegment(status.get(), static_cast<unsigned>(length), text.data() + at);
         if (status.failed()) {
             Error error = status.error();
-            blob->cancel(status.get());
-            if (status.failed()) blob->release();  // a successful cancel releases it
+            blob->cancel(status.get());  // the unfinished blob is dropped
+            if (!status.failed()) blob.take();  // a successful cancel released it
             throw error;
         }
     }
     blob->close(status.get());
-    if (status.failed()) {
-        Error error = status.error();
-        blob->release();
-        throw error;
-    }
+    status.check();  // a failed close leaves the reference to the owner
+    blob.take();     // a successful close released it
     return detail::BlobIdOf(id);
 }
 
@@ -50,7 +47,7 @@ std::string ReadTextBlob(Transaction& tx, BlobId id) {
     Library& lib = tx.attachment().library();
     detail::Status status(lib.master());
     ISC_QUAD quad = detail::QuadOf(id);
-    Firebird::IBlob* blob = tx.attachment().handle()->openBlob(status.get(), tx.handle(), &quad, 0, nullptr);
+    detail::Owned<Firebird::IBlob> blob(tx.attachment().handle()->openBlob(status.get(), tx.handle(), &quad, 0, nullptr));
     status.check();
     std::string text;
     std::vector<char> segment(kSegmentSize);
@@ -63,12 +60,12 @@ std::string ReadTextBlob(Transaction& tx, BlobId id) {
             continue;
         }
         if (result == Firebird::IStatus::RESULT_NO_DATA) break;
-        Error error = status.error();
-        blob->release();
-        throw error;
+        throw status.error();
     }
     blob->close(status.get());
-    if (status.failed()) blob->release();  // everything was read; a failed close changes nothing
+    // Everything was read: a failed close changes nothing, and leaves the
+    // reference to the owner.
+    if (!status.failed()) blob.take();
     return text;
 }
 

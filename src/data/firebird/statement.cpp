@@ -195,25 +195,19 @@ struct Statement::Impl {
         detail::ReleaseQuietly(input);
         inputBuffer.clear();
         if (parameters.empty()) return;
-        Firebird::IMetadataBuilder* builder = inputShape->getBuilder(status.get());
+        detail::Owned<Firebird::IMetadataBuilder> builder(inputShape->getBuilder(status.get()));
         status.check();
-        try {
-            for (unsigned i = 0; i < parameters.size(); ++i) {
-                const Coercion c = CoercionFor(values[i], parameters[i]);
-                builder->setType(status.get(), i, c.type);
-                status.check();
-                builder->setLength(status.get(), i, c.length);
-                status.check();
-                builder->setScale(status.get(), i, c.scale);
-                status.check();
-            }
-            input = builder->getMetadata(status.get());
+        for (unsigned i = 0; i < parameters.size(); ++i) {
+            const Coercion c = CoercionFor(values[i], parameters[i]);
+            builder->setType(status.get(), i, c.type);
             status.check();
-        } catch (...) {
-            builder->release();
-            throw;
+            builder->setLength(status.get(), i, c.length);
+            status.check();
+            builder->setScale(status.get(), i, c.scale);
+            status.check();
         }
-        builder->release();
+        input = builder->getMetadata(status.get());
+        status.check();
         const unsigned length = input->getMessageLength(status.get());
         status.check();
         inputBuffer.assign(length, 0);

@@ -3,6 +3,8 @@
 // fb::Error, and the release rules of Firebird's interfaces.
 #include <firebird/Interface.h>
 
+#include <utility>
+
 #include "data/firebird/client.h"
 
 namespace fb::detail {
@@ -90,5 +92,25 @@ void EndQuietly(Interface*& handle, Library* lib, ClosingCall closingCall) noexc
     }
     handle = nullptr;
 }
+
+// One reference to an interface the scope owns: released when the scope
+// ends, whichever way it ends, unless given up with take().
+template <class Interface>
+class Owned {
+public:
+    explicit Owned(Interface* handle = nullptr) noexcept : handle_(handle) {}
+    ~Owned() { ReleaseQuietly(handle_); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    Interface* operator->() const noexcept { return handle_; }
+    Interface* get() const noexcept { return handle_; }
+    // The reference is the caller's from now on (a closing call that
+    // succeeded released it already).
+    Interface* take() noexcept { return std::exchange(handle_, nullptr); }
+
+private:
+    Interface* handle_;
+};
 
 }  // namespace fb::detail
