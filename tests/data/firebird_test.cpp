@@ -278,9 +278,10 @@ TEST_P(FirebirdTest, RefusedStatementCarriesTheServersTextAndCodes) {
         FAIL() << "a duplicate key was accepted";
     } catch (const fb::Error& e) {
         EXPECT_EQ(e.typeName(), "EDatabaseError");
+        // The server's text, then what was being done to which statement.
         EXPECT_EQ(std::string(e.what()),
                   "violation of PRIMARY or UNIQUE KEY constraint \"PK_KEYED\" on table \"KEYED\"\n"
-                  "-Problematic key value is (\"ID\" = 7)");
+                  "-Problematic key value is (\"ID\" = 7)\r\rComando (executar): INSERT INTO KEYED VALUES (?)");
         EXPECT_TRUE(e.hasCode(isc_unique_key_violation));
         EXPECT_FALSE(e.isLockConflict());
     }

@@ -34,6 +34,10 @@ public:
     Error(const std::string& message, std::vector<intptr_t> codes = {})
         : platform::EDatabaseError(message), codes_(std::move(codes)) {}
     const std::vector<intptr_t>& codes() const noexcept { return codes_; }
+    // The same failure, its message followed by what was being done and the
+    // statement it was done to, so that a user's report says what failed
+    // (long statements are shortened).
+    Error withStatement(const std::string& operation, const std::string& sql) const;
     bool hasCode(intptr_t code) const;
     // An update conflict or lock timeout: another transaction holds the row.
     bool isLockConflict() const;

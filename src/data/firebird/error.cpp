@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/firebird/status.h"
+#include "platform/text.h"
 
 namespace fb {
 
@@ -16,6 +17,12 @@ bool Error::isLockConflict() const {
     static constexpr intptr_t kConflicts[] = {isc_lock_conflict, isc_lock_timeout, isc_deadlock,
                                               isc_update_conflict, isc_concurrent_transaction};
     return std::any_of(std::begin(kConflicts), std::end(kConflicts), [this](intptr_t c) { return hasCode(c); });
+}
+
+Error Error::withStatement(const std::string& operation, const std::string& sql) const {
+    constexpr size_t kShown = 240;
+    const std::string shown = sql.size() > kShown ? sql.substr(0, kShown) + "..." : sql;
+    return Error(std::string(what()) + "\r\r" + platform::Latin1("Comando (") + operation + "): " + shown, codes_);
 }
 
 bool Error::isKeyTaken() const { return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup); }

@@ -141,6 +141,13 @@ bool WiderThan(const Value& value, const Slot& parameter) {
 }  // namespace
 
 struct Statement::Impl {
+    std::string sql;  // as prepared, for the messages of its failures
+
+    // A failed call on this statement: the failure names the operation and
+    // the statement.
+    void check(detail::Status& status, const char* operation) const {
+        if (status.failed()) throw status.error().withStatement(platform::Latin1(operation), sql);
+    }
     Library* lib = nullptr;
     Firebird::IStatement* statement = nullptr;
     IMessageMetadata* inputShape = nullptr;  // as the server described the parameters
@@ -266,11 +273,12 @@ Statement::Statement(Transaction& tx, const std::string& sql) : impl_(std::make_
     Impl::requireActive(tx);
     Attachment& att = tx.attachment();
     impl_->lib = &att.library();
+    impl_->sql = sql;
     detail::Status status(impl_->lib->master());
     impl_->statement = att.handle()->prepare(status.get(), tx.handle(), static_cast<unsigned>(sql.size()),
                                              sql.data(), static_cast<unsigned>(att.dialect()),
                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    status.check();
+    impl_->check(status, "preparar");
     impl_->type = impl_->statement->getType(status.get());
     status.check();
     impl_->inputShape = impl_->statement->getInputMetadata(status.get());
@@ -338,7 +346,7 @@ uint64_t Statement::execute() {
     impl_->statement->execute(status.get(), tx_->handle(), impl_->input,
                               impl_->inputBuffer.empty() ? nullptr : impl_->inputBuffer.data(),
                               returnsRow ? impl_->output : nullptr, returnsRow ? impl_->row.data() : nullptr);
-    status.check();
+    impl_->check(status, "executar");
     impl_->hasRow = returnsRow;
     const ISC_UINT64 changed = impl_->statement->getAffectedRecords(status.get());
     status.check();
@@ -354,7 +362,7 @@ void Statement::open() {
     impl_->cursor = impl_->statement->openCursor(status.get(), tx_->handle(), impl_->input,
                                                  impl_->inputBuffer.empty() ? nullptr : impl_->inputBuffer.data(),
                                                  impl_->output, 0);
-    status.check();
+    impl_->check(status, "abrir");
 }
 
 bool Statement::fetch() {
@@ -362,7 +370,7 @@ bool Statement::fetch() {
     detail::Status status(impl_->lib->master());
     impl_->hasRow = false;
     const int result = impl_->cursor->fetchNext(status.get(), impl_->row.data());
-    status.check();
+    impl_->check(status, "ler");
     if (result == Firebird::IStatus::RESULT_OK) {
         impl_->hasRow = true;
         return true;
