@@ -9,20 +9,14 @@
 #include <filesystem>
 
 #include "support/installation.h"
+#include "support/open_files.h"
 
 using testsupport::IniLine;
 using testsupport::Installation;
 
-namespace {
+using testsupport::HasFileOpen;
 
-// The process holds the file open (it has attached the database).
-bool HasFileOpen(qint64 pid, const std::string& file) {
-    const QString wanted = QFileInfo(QString::fromStdString(file)).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == wanted) return true;
-    return false;
-}
+namespace {
 
 // The process catches the signal (bit signal - 1 of SigCgt in its status).
 bool Catches(qint64 pid, int signal) {

@@ -14,20 +14,15 @@
 #include "app/message_box.h"
 #include "launcher/launcher.h"
 #include "support/installation.h"
+#include "support/open_files.h"
 #include "support/tempdir.h"
 
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
-namespace {
+using testsupport::HasFileOpen;
 
-bool HasFileOpen(qint64 pid, const std::string& file) {
-    const QString wanted = QFileInfo(QString::fromStdString(file)).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == wanted) return true;
-    return false;
-}
+namespace {
 
 void MakeFile(const std::string& path, bool executable) {
     testsupport::WriteFile(path, "#!/bin/sh\n");
