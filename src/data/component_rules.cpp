@@ -46,21 +46,29 @@ std::string NotStoredLots(RecordSet& lot, const char* scaleTitle, bool refusedOn
 
 }  // namespace
 
+bool TDM::CodeStoredIn(const char* table, const std::string& code) {
+    SQLQuery1.close();
+    SQLQuery1.setCommandText(std::string("select first 1 CODIGO from ") + table + " where CODIGO = ?");
+    SQLQuery1.sqlPart().params = {code};
+    try {
+        SQLQuery1.open();
+    } catch (...) {
+        SQLQuery1.sqlPart().params.clear();
+        throw;
+    }
+    const bool found = SQLQuery1.recordCount() > 0;
+    SQLQuery1.close();
+    SQLQuery1.sqlPart().params.clear();
+    return found;
+}
+
 std::string TDM::FreeComponentCode() {
     const char* const carriers[] = {"COMPONEN", "SINONIMO", "HDH", "HCH", "HLM", "HFC"};
     auto inUse = [&](const std::string& code) {
         // One table at a time: a code wider than a table's column is simply
         // not in that table.
-        for (const char* table : carriers) {
-            SQLQuery1.close();
-            SQLQuery1.setCommandText(std::string("select first 1 CODIGO from ") + table + " where CODIGO = ?");
-            SQLQuery1.sqlPart().params = {code};
-            SQLQuery1.open();
-            const bool found = SQLQuery1.recordCount() > 0;
-            SQLQuery1.close();
-            SQLQuery1.sqlPart().params.clear();
-            if (found) return true;
-        }
+        for (const char* table : carriers)
+            if (CodeStoredIn(table, code)) return true;
         return false;
     };
     int64_t number = NextComponentCode() + 1;
@@ -70,20 +78,11 @@ std::string TDM::FreeComponentCode() {
 
 void TDM::RefuseWithoutOwner(RecordSet& rs, const std::string& what) {
     const std::string code = rs.fieldByName("CODIGO").asString();
-    bool stored = true;
     try {
-        SQLQuery1.close();
-        SQLQuery1.setCommandText("select first 1 CODIGO from COMPONEN where CODIGO = ?");
-        SQLQuery1.sqlPart().params = {code};
-        SQLQuery1.open();
-        stored = SQLQuery1.recordCount() > 0;
-        SQLQuery1.close();
-        SQLQuery1.sqlPart().params.clear();
+        if (CodeStoredIn("COMPONEN", code)) return;
     } catch (const ServerUnreachable&) {
-        SQLQuery1.sqlPart().params.clear();
         return;
     }
-    if (stored) return;
     platform::ShowMessage(platform::Latin1("O componente de código \"") + code +
                           platform::Latin1("\" foi excluído em outra estação: ") + what +
                           platform::Latin1(" não foi gravado."));

@@ -85,6 +85,8 @@ public:
     // every code still carried by a synonym or a potency lot (those of a
     // deleted component stay in their tables) or by another component.
     std::string FreeComponentCode();
+    // A row of `table` ("COMPONEN", "HCH", ...) carries the code on the server.
+    bool CodeStoredIn(const char* table, const std::string& code);
     // Before a lot or synonym is stored: the component it belongs to may
     // have been deleted at another workstation since it was read. Then the
     // user is told (`what`: "o lote", "o sinônimo") and the post is
