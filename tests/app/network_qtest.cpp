@@ -81,6 +81,25 @@ std::string Told(const platform::MessageRecorder& messages) {
     return all;
 }
 
+// Next, pressed while the network is pulled: refused with the one
+// unreachable message, the registry still on Arnica with its lots.
+void MoveRefusedWhileCut(ProgramOnServer& s) {
+    s.press(widgets::DBNavigator::Next);
+    QCOMPARE(s.messages.shown.size(), size_t{1});
+    QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+}
+
+// The same move once the network is back: it stores what was kept and
+// goes on to Belladonna without a word.
+void MoveOnceTheNetworkIsBack(ProgramOnServer& s, testsupport::TcpProxy& proxy) {
+    proxy.restore();
+    s.messages.clear();
+    s.press(widgets::DBNavigator::Next);
+    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
+    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+}
+
 // The first column of the first row a select returns on the server, as
 // text ("<none>" without a row).
 std::string ServerText(testsupport::ServerDatabase& server, const std::string& sql,
@@ -216,18 +235,13 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
     QCOMPARE(lots.fieldByName("LOTE").asString(), std::string("HX"));
 
     // Moving on would drop the lot: the registry stays, the lot kept.
-    s.press(widgets::DBNavigator::Next);
-    QCOMPARE(s.messages.shown.size(), size_t{1});
-    QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, Told(s.messages).c_str());
-    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    MoveRefusedWhileCut(s);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(lots.fieldByName("LOTE").asString(), std::string("HX"));
 
     // Back on the network, the same move stores the lot and goes on.
-    proxy.restore();
-    s.messages.clear();
-    s.press(widgets::DBNavigator::Next);
-    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
-    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    MoveOnceTheNetworkIsBack(s, proxy);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(ServerText(*server_, "select LOTE from HCH where CODIGO = '000001'"), std::string("HX"));
     s.program.form.close();
     QVERIFY(s.messages.shown.empty());
@@ -249,10 +263,8 @@ void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNo
     QTRY_COMPARE(lots.state(), data::DataSetState::Browse);
     QCOMPARE(lots.recordCount(), 2);
 
-    s.press(widgets::DBNavigator::Next);
-    QVERIFY2(!s.messages.shown.empty() && s.messages.shown.front().text.rfind(kUnreachable, 0) == 0,
-             Told(s.messages).c_str());
-    QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
+    MoveRefusedWhileCut(s);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(lots.recordCount(), 2);
     QVERIFY(lots.locate("DINAMIZACAO", "30"));
     const int row = lots.recNo() - 1;
@@ -261,11 +273,8 @@ void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNo
              QString::fromUtf8("Ainda não gravado no servidor"));
     QVERIFY(model->headerData(row, Qt::Vertical, Qt::DisplayRole).toString().endsWith(QLatin1Char('!')));
 
-    proxy.restore();
-    s.messages.clear();
-    s.press(widgets::DBNavigator::Next);
-    QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
-    QCOMPARE(s.shownDescription(), std::string("Belladonna"));
+    MoveOnceTheNetworkIsBack(s, proxy);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(ServerText(*server_,
                         "select cast(count(*) as varchar(9)) from HCH where CODIGO = '000001' and DINAMIZACAO = 30"),
              std::string("1"));

@@ -76,21 +76,23 @@ TEST(DataModulesCreate, UnreadableLocationFileFailsWithItsMessage) {
     // A folder where the file should be cannot be read as a file.
     const std::string file = drive.dir.file("mirantex/caminhogds.txt");
     testsupport::WriteFile(file + "/x", "");
+    // Both data modules read the file, each told it once and stays detached.
+    const auto refused = [&](const platform::MessageRecorder& recorder, auto& module,
+                             const data::Connection& connection) {
+        EXPECT_FALSE(module.DataModuleCreate("servidor"));
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_NE(recorder.shown[0].text.find(file), std::string::npos) << recorder.shown[0].text;
+        EXPECT_FALSE(connection.connected());
+    };
     {
         platform::MessageRecorder recorder;
         data::TDM dm;
-        EXPECT_FALSE(dm.DataModuleCreate("servidor"));
-        ASSERT_EQ(recorder.shown.size(), 1u);
-        EXPECT_NE(recorder.shown[0].text.find(file), std::string::npos) << recorder.shown[0].text;
-        EXPECT_FALSE(dm.sqlcon1.connected());
+        refused(recorder, dm, dm.sqlcon1);
     }
     {
         platform::MessageRecorder recorder;
         data::TDM2 dm2;
-        EXPECT_FALSE(dm2.DataModuleCreate("servidor"));
-        ASSERT_EQ(recorder.shown.size(), 1u);
-        EXPECT_NE(recorder.shown[0].text.find(file), std::string::npos) << recorder.shown[0].text;
-        EXPECT_FALSE(dm2.SQLConnection1.connected());
+        refused(recorder, dm2, dm2.SQLConnection1);
     }
 }
 
