@@ -1,20 +1,19 @@
-// The table of components: every homeopathic component in a grid of
-// alternately tinted rows over the record panel. Moving in the grid moves
-// the registry; closing the table leaves the registry on the component last
-// chosen.
+#include "app/component_table.h"
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
+#include "app/record_panel.h"
+#include "data/registry_view.h"
 #include "data/tdm.h"
 #include "platform/text.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbnavigator.h"
-#include "widgets/guard.h"
 
 namespace app {
 
@@ -25,8 +24,8 @@ const QColor kCurrentEvenRow(255, 255, 151);
 
 }  // namespace
 
-void TFormCadCaps::buildComponentTable() {
-    pnlTabelaComp = OverlayFrame(PainelComponentes, "pnlTabelaComp");
+ComponentTable::ComponentTable(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+    pnlTabelaComp = OverlayFrame(record_.PainelComponentes, "pnlTabelaComp");
     LabelTabelaComp = PanelTitle(pnlTabelaComp, "LabelTabelaComp", "Tabela de Matérias Primas Homeopáticas", 769);
 
     GradeComponentes = Place(new widgets::DBGrid(pnlTabelaComp), "GradeComponentes", 8, 32, 753, 404);
@@ -48,29 +47,27 @@ void TFormCadCaps::buildComponentTable() {
         });
 
     BitBtn13 = Place(new QPushButton(Text("&Fechar Tabela de Componentes"), pnlTabelaComp), "BitBtn13", 264, 444, 240, 30);
-    connect(BitBtn13, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn13Click(); }); });
-    connect(botgradecomp, &QPushButton::clicked, this, [this] { widgets::Guard([this] { botgradecompClick(); }); });
-    componentTable_.emplace(*this, pnlTabelaComp, QRect(5, 79, 769, 483));
+    overlay_.emplace(view_, pnlTabelaComp, QRect(5, 79, 769, 483));
+    handlers_ = new ControlHandlers(pnlTabelaComp);
+    handlers_->onClick(BitBtn13, [this] { BitBtn13Click(); });
+    handlers_->onClick(record_.botgradecomp, [this] { botgradecompClick(); });
 }
 
-void TFormCadCaps::bindTableAndSheet(data::TDM* dm) {
-    GradeComponentes->setDataSource(&dm->DS_Componentes);
-    bindTechnicalSheet(dm);
-}
+void ComponentTable::Bind(data::TDM& dm) { GradeComponentes->setDataSource(&dm.DS_Componentes); }
 
-void TFormCadCaps::botgradecompClick() {
-    DisableCommandButtons();
-    SetBrowseFieldState();
+void ComponentTable::botgradecompClick() {
+    view_.DisableCommandButtons();
+    view_.SetBrowseFieldState();
     // The browse field state enables "Si&nônimos" again; while the table is
     // shown all five command buttons stay off, or a second overlay could
     // open over it.
-    botsinonimos->setEnabled(false);
-    componentTable_->Show();
-    DBNavigator1->setEnabled(false);
+    record_.botsinonimos->setEnabled(false);
+    overlay_->Show();
+    record_.DBNavigator1->setEnabled(false);
     GradeComponentes->setFocus();
 }
 
-void TFormCadCaps::GradeComponentesDrawColumnCell(int recNo, bool selected, widgets::CellColours& colours) const {
+void ComponentTable::GradeComponentesDrawColumnCell(int recNo, bool selected, widgets::CellColours& colours) const {
     // The record number comes with the row drawn: no walk over the rows.
     if (recNo % 2 != 0) return;  // odd rows keep the standard colours
     const QPalette& p = GradeComponentes->palette();
@@ -83,12 +80,12 @@ void TFormCadCaps::GradeComponentesDrawColumnCell(int recNo, bool selected, widg
     }
 }
 
-void TFormCadCaps::BitBtn13Click() {
-    EnableCommandButtons();
-    SetBrowseFieldState();
-    DBNavigator1->setEnabled(true);
-    componentTable_->Hide();
-    DBEdit1->setFocus();
+void ComponentTable::BitBtn13Click() {
+    view_.EnableCommandButtons();
+    view_.SetBrowseFieldState();
+    record_.DBNavigator1->setEnabled(true);
+    overlay_->Hide();
+    record_.DBEdit1->setFocus();
 }
 
 }  // namespace app

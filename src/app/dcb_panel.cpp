@@ -1,7 +1,5 @@
-// Standard descriptions: leaving the description fills the component's DCB
-// code from the standard description that equals it; double-clicking the
-// label "Descrição" opens PainelDCB, where the user finds a standard
-// description by typing and copies its code into the component.
+#include "app/dcb_panel.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -9,10 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
 #include "app/key_char.h"
+#include "app/record_panel.h"
 #include "data/dcb_lookup.h"
+#include "data/registry_view.h"
 #include "data/tdm.h"
 #include "data/tdm2.h"
 #include "platform/messages.h"
@@ -50,11 +50,19 @@ private:
 
 }  // namespace
 
-void TFormCadCaps::BuildDcbLookup() {
-    Label2->setToolTip(Text("Consultar Descrição Padrao e Código DCB"));
-    new DoubleClickWatch(Label2, [this] { Label2DblClick(); });
+DcbLookup::DcbLookup(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+    build();
+    wire();
+}
 
-    PainelDCB = OverlayFrame(PainelComponentes, "PainelDCB");
+void DcbLookup::Bind(data::TDM& dm, data::TDM2& dm2) {
+    dm_ = &dm;
+    dm2_ = &dm2;
+}
+
+void DcbLookup::build() {
+    record_.Label2->setToolTip(Text("Consultar Descrição Padrao e Código DCB"));
+    PainelDCB = OverlayFrame(record_.PainelComponentes, "PainelDCB");
     QPalette tip = PainelDCB->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     PainelDCB->setPalette(tip);
@@ -76,73 +84,71 @@ void TFormCadCaps::BuildDcbLookup() {
     BitBtn4 = Place(new QPushButton(Text("Usar Código &DCB"), PainelDCB), "BitBtn4", 500, 430, 140, 30);
     BitBtn1 = Place(new QPushButton(Text("&Voltar"), PainelDCB), "BitBtn1", 648, 430, 100, 30);
     // "&Voltar" is the panel's cancel button: Escape presses it.
-    dcbLookup_.emplace(*this, PainelDCB, QRect(12, 68, 760, 471), BitBtn1);
+    overlay_.emplace(view_, PainelDCB, QRect(12, 68, 760, 471), BitBtn1);
+}
 
-    connect(EditDescr, &QLineEdit::textChanged, this, [this] { widgets::Guard([this] { EditDescrChange(); }); });
-    onKey(EditDescr, [this](char k) { return EditDescrKeyPress(k); });
-    DBGrid1->setKeyPressHook([this](QKeyEvent& key) {
-        const char c = KeyChar(key);
-        bool discard = false;
-        if (c) widgets::Guard([&] { discard = DBGrid1KeyPress(c); });
-        return discard;
-    });
-    connect(DBGrid1, &widgets::DBGrid::entered, this, [this] { DBGrid1Enter(); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn4Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn1Click(); }); });
-
-    connect(DBEdit1, &widgets::DBEdit::exited, this, [this] {
+void DcbLookup::wire() {
+    handlers_ = new ControlHandlers(PainelDCB);
+    new DoubleClickWatch(record_.Label2, [this] { Label2DblClick(); });
+    QObject::connect(EditDescr, &QLineEdit::textChanged, handlers_, [this] { widgets::Guard([this] { EditDescrChange(); }); });
+    handlers_->onKey(EditDescr, [this](char k) { return EditDescrKeyPress(k); });
+    handlers_->onGridKey(DBGrid1, [this](char k) { return DBGrid1KeyPress(k); });
+    QObject::connect(DBGrid1, &widgets::DBGrid::entered, handlers_, [this] { DBGrid1Enter(); });
+    handlers_->onClick(BitBtn4, [this] { BitBtn4Click(); });
+    handlers_->onClick(BitBtn1, [this] { BitBtn1Click(); });
+    QObject::connect(record_.DBEdit1, &widgets::DBEdit::exited, handlers_, [this] {
         // Once the focus has arrived where it was going, so that the rule can
         // give it back, and before the user can type there.
-        widgets::WhenFocusSettles(this, [this] { DBEdit1Exit(); });
+        widgets::WhenFocusSettles(handlers_, [this] { DBEdit1Exit(); });
     });
 }
 
-void TFormCadCaps::DBEdit1Exit() {
-    if (DBEdit50->text().isEmpty()) return;  // no component is shown
+void DcbLookup::DBEdit1Exit() {
+    if (record_.DBEdit50->text().isEmpty()) return;  // no component is shown
     // A panel the user opened has the keyboard now: giving it back to the
     // description, behind the panel, would send the panel's keys into the
     // name. The panel is left for the description at its close.
-    if (DBEdit1->text().isEmpty() && !OverlayHasFocus()) {
+    if (record_.DBEdit1->text().isEmpty() && !OverlayPanel::HoldsFocus()) {
         platform::ShowMessage(platform::Latin1("Favor digitar a Descrição do Produto."));
-        DBEdit1->setFocus();
+        record_.DBEdit1->setFocus();
         // Entering the box made it read-only; the user must be able to type.
-        DBEdit1->setReadOnly(false);
+        record_.DBEdit1->setReadOnly(false);
         return;
     }
-    if (DBEdit1->text().isEmpty()) return;
-    data::FillDcbFromStandardDescription(dm()->Componentes, dm2()->DCB);
+    if (record_.DBEdit1->text().isEmpty()) return;
+    data::FillDcbFromStandardDescription(dm_->Componentes, dm2_->DCB);
 }
 
-void TFormCadCaps::Label2DblClick() {
-    data::RecordSet& dcb = dm2()->DCB;
-    if (DBGrid1->dataSource() != &dm2()->DS_DCB) DBGrid1->setDataSource(&dm2()->DS_DCB);
+void DcbLookup::Label2DblClick() {
+    data::RecordSet& dcb = dm2_->DCB;
+    if (DBGrid1->dataSource() != &dm2_->DS_DCB) DBGrid1->setDataSource(&dm2_->DS_DCB);
     if (!dcb.active()) dcb.open();
-    dcbLookup_->Show();
+    overlay_->Show();
     // The search box takes the focus before the field controls are switched,
     // so that no disabled control hands the focus on.
     EditDescr->setText(QStringLiteral(" "));
     EditDescr->setFocus();
-    SetBrowseFieldState();
-    DisableCommandButtons();  // the overlay's own opening, in the order of these steps
+    view_.SetBrowseFieldState();
+    view_.DisableCommandButtons();  // the overlay's own opening, in the order of these steps
     // Two changes, two searches: the grid ends on the description nearest to
     // the component's name even when the box already held that name.
-    EditDescr->setText(DBEdit1->text());
+    EditDescr->setText(record_.DBEdit1->text());
     BitBtn4->setEnabled(false);
 }
 
-void TFormCadCaps::EditDescrChange() {
-    data::RecordSet& dcb = dm2()->DCB;
+void DcbLookup::EditDescrChange() {
+    data::RecordSet& dcb = dm2_->DCB;
     if (!dcb.active()) return;
     data::PositionOnNearest(dcb, "DESCRICAO", widgets::ToWindows1252(EditDescr->text()));
 }
 
-bool TFormCadCaps::EditDescrKeyPress(char key) {
+bool DcbLookup::EditDescrKeyPress(char key) {
     if (key != kEnterChar) return false;
     DBGrid1->setFocus();
     return true;
 }
 
-bool TFormCadCaps::DBGrid1KeyPress(char key) {
+bool DcbLookup::DBGrid1KeyPress(char key) {
     const auto c = static_cast<unsigned char>(key);
     if (DBGrid1->selectedIndex() != 0 || c < 32 || c > 122) return false;
     // Typing in the description column starts the search again.
@@ -152,11 +158,11 @@ bool TFormCadCaps::DBGrid1KeyPress(char key) {
     return true;
 }
 
-void TFormCadCaps::DBGrid1Enter() { BitBtn4->setEnabled(true); }
+void DcbLookup::DBGrid1Enter() { BitBtn4->setEnabled(true); }
 
-void TFormCadCaps::BitBtn4Click() {
-    data::RecordSet& component = dm()->Componentes;
-    const std::string code = dm2()->DCB.fieldByName("DCB").asString();
+void DcbLookup::BitBtn4Click() {
+    data::RecordSet& component = dm_->Componentes;
+    const std::string code = dm2_->DCB.fieldByName("DCB").asString();
     component.edit();
     component.fieldByName("DCB").setAsString(code);
     bool saved = false;
@@ -168,18 +174,18 @@ void TFormCadCaps::BitBtn4Click() {
     } catch (const std::exception&) {
     }
     if (!saved) platform::ShowMessage(platform::Latin1("Não foi possível salvar Código DCB no Cadastro de DM.Componentes."));
-    CloseDcbLookup();
+    closeLookup();
 }
 
-void TFormCadCaps::BitBtn1Click() { CloseDcbLookup(); }
+void DcbLookup::BitBtn1Click() { closeLookup(); }
 
-void TFormCadCaps::CloseDcbLookup() {
-    SetEditFieldState();
+void DcbLookup::closeLookup() {
+    view_.SetEditFieldState();
     // The focus goes back to the description before the panel holding it
     // is hidden, rather than to whichever control Qt would pick.
-    if (PainelDCB->isAncestorOf(QApplication::focusWidget()) && DBEdit1->isEnabled()) DBEdit1->setFocus();
-    dcbLookup_->Close();
-    dm2()->DCB.close();
+    if (PainelDCB->isAncestorOf(QApplication::focusWidget()) && record_.DBEdit1->isEnabled()) record_.DBEdit1->setFocus();
+    overlay_->Close();
+    dm2_->DCB.close();
 }
 
 }  // namespace app

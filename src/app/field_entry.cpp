@@ -41,10 +41,10 @@ bool TFormCadCaps::EditFieldState() const { return DBEdit2->isEnabled() && DBEdi
 
 bool TFormCadCaps::EnterMovesNext(char key) {
     if (key != kEnterChar) return false;
-    const bool wasMoving = movingWithEnter_;
-    movingWithEnter_ = true;
+    const bool wasMoving = movingWithEnter;
+    movingWithEnter = true;
     focusNextChild();
-    movingWithEnter_ = wasMoving;
+    movingWithEnter = wasMoving;
     return true;
 }
 

@@ -38,62 +38,24 @@ namespace app {
 
 const char* const kApplicationTitleUtf8 = "Cadastro de Homeopáticos";
 
-namespace {
-
-QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, int x) {
-    auto* button = Place(new QPushButton(Text(caption), parent), name, x, 8, 100, 28);
-    button->setFocusPolicy(Qt::ClickFocus);  // none of the command buttons is a tab stop
-    return button;
-}
-
-// Room between a caption's text and the box it names.
-constexpr int kCaptionGap = 6;
-
-// Where a caption's text ends; the label is widened to hold all of it.
-int CaptionRight(QLabel* label) {
-    const int text = label->fontMetrics().horizontalAdvance(label->text());
-    if (label->width() < text) label->resize(text, label->height());
-    return label->x() + text;
-}
-
-// Moves a box's left edge to x, keeping its right edge.
-void StartAt(QWidget* box, int x) {
-    box->setGeometry(x, box->y(), box->x() + box->width() - x, box->height());
-}
-
-// Qt hands the focus of a button being disabled on to the next control,
-// whose entry rules would run and which would take the next keys. The
-// handler that disables the button just clicked puts the focus in the panel
-// it opens instead.
-void DisableButton(QPushButton* button) {
-    if (button->window()->focusWidget() == button) button->clearFocus();
-    button->setEnabled(false);
-}
-
-// The grid member of each scale, in the order of data::kPotencyScales.
-widgets::DBGrid* TFormCadCaps::* const kScaleGrids[] = {&TFormCadCaps::DBGridHDH, &TFormCadCaps::DBGridHCH,
-                                                        &TFormCadCaps::DBGridHLM, &TFormCadCaps::DBGridHFC};
-
-}  // namespace
-
-TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
+TFormCadCaps::TFormCadCaps(QWidget* parent)
+    : QWidget(parent),
+      RecordPanel(this),
+      search(*this, *this),
+      dcb(*this, *this),
+      suppliers(*this, *this),
+      table(*this, *this),
+      sheet(*this, *this) {
     setObjectName(QStringLiteral("FormCadCaps"));
     setWindowTitle(Text("  Cadastro de Homeopáticos"));
     setAutoFillBackground(true);
-    buildRecordPanel();
-    buildPotencyGrids();
-    buildSearchPanels();
+    handlers_ = new ControlHandlers(this);
     buildSynonymsPanel();
-    buildComponentTable();
-    buildTechnicalSheet();
     buildLoginPanel();
-    setTabOrder();
+    QWidget::setTabOrder(EditNome, EditSenhaU);
     wireHandlers();
     wireContextHelp();
-    wireSearchHandlers();
     wireSynonymsHandlers();
-    BuildDcbLookup();
-    BuildSupplierPicker();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -110,97 +72,6 @@ void TFormCadCaps::LockRegistry() {
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
-
-void TFormCadCaps::buildRecordPanel() {
-    PainelComponentes = Place(new QFrame(this), "PainelComponentes", 0, 0, 800, 600);
-    PainelComponentes->setAutoFillBackground(true);
-    QWidget* p = PainelComponentes;
-
-    DBNavigator1 = Place(new widgets::DBNavigator(p), "DBNavigator1", 8, 8, 240, 28);
-    // The navigator never takes the focus: the control being typed into
-    // keeps it while a button runs (a description re-entered by a click on
-    // the navigator would be made read-only again).
-
-    BotPesqcomp = CommandButton(p, "BotPesqcomp", "Pes&quisar", 264);
-    botsinonimos = CommandButton(p, "botsinonimos", "Si&nônimos", 370);
-    botgradecomp = CommandButton(p, "botgradecomp", "&Tabela", 476);
-    BotFichaTec = CommandButton(p, "BotFichaTec", "Fic&ha Técnica", 582);
-    BotFecharComp = CommandButton(p, "BotFecharComp", "&Fechar", 688);
-
-    constexpr int kLabelX = 10, kEditX = 136;
-    Label2 = MakeLabel(p, "Label2", "Descrição", kLabelX, 50, 110);
-    DBEdit1 = Place(new widgets::DBEdit(p), "DBEdit1", kEditX, 50, 420);
-    DBEdit1->setMaxLength(40);
-    LabelCodigo = MakeLabel(p, "LabelCodigo", "Código", 600, 50, 50);
-    DBEdit50 = Place(new widgets::DBEdit(p), "DBEdit50", 660, 50, 120);
-    DBEdit50->setReadOnly(true);
-    DBEdit50->setFocusPolicy(Qt::ClickFocus);  // reached only by clicking
-
-    LabelAbrev = MakeLabel(p, "LabelAbrev", "Descr. Abrev/Format", kLabelX, 78, 124);
-    DBEdit3 = Place(new widgets::DBEdit(p), "DBEdit3", kEditX, 78, 320);
-    LabelFornecedor = MakeLabel(p, "LabelFornecedor", "Fornecedor padrão", kLabelX, 106, 124);
-    DBEditFornecedor = Place(new widgets::DBEdit(p), "DBEditFornecedor", kEditX, 106, 320);
-
-    LabelCusto = MakeLabel(p, "LabelCusto", "Custo Unit. R$", kLabelX, 134, 110);
-    DBEdit2 = Place(new widgets::DBEdit(p), "DBEdit2", kEditX, 134, 100);
-    LabelUnid = MakeLabel(p, "LabelUnid", "Unid. Estoque", 250, 134, 85);
-    DBCBUnid = Place(new widgets::DBComboBox(p), "DBCBUnid", 338, 134, 80);
-    LabelUnidVenda = MakeLabel(p, "LabelUnidVenda", "Unid. Venda", 440, 134, 75);
-    DBComboBox1 = Place(new widgets::DBComboBox(p), "DBComboBox1", 518, 134, 80);
-
-    LabelLote = MakeLabel(p, "LabelLote", "Lote inicial", kLabelX, 162, 110);
-    DBECValidade = Place(new widgets::DBEdit(p), "DBECValidade", kEditX, 162, 160);
-    LabelValidade = MakeLabel(p, "LabelValidade", "Valid. após manip.", 310, 162, 110);
-    DBEditValidadeProdManip = Place(new widgets::DBEdit(p), "DBEditValidadeProdManip", 424, 162, 60);
-    Label8 = MakeLabel(p, "Label8", "dias", 490, 162, 50);
-    LabelValidade->hide();
-    DBEditValidadeProdManip->hide();
-    Label8->hide();
-
-    LabelPotCH = MakeLabel(p, "LabelPotCH", "Potênc. mínima CH", kLabelX, 190, 124);
-    DBEdit25 = Place(new widgets::DBEdit(p), "DBEdit25", kEditX, 190, 70);
-    LabelPotD = MakeLabel(p, "LabelPotD", "Potênc. mínima D", 216, 190, 105);
-    DBEdit90 = Place(new widgets::DBEdit(p), "DBEdit90", 324, 190, 70);
-    LabelCategoria = MakeLabel(p, "LabelCategoria", "Categoria", 420, 190, 65);
-    DBCBCateg = Place(new widgets::DBComboBox(p), "DBCBCateg", 488, 190, 60);
-    DBCBCateg->setItems({"A", "B", "C", "D", "E", "F", "G", "H"});
-
-    LabelCaixa = MakeLabel(p, "LabelCaixa", "Caixa/Gaveta", kLabelX, 218, 110);
-    DBEdit4 = Place(new widgets::DBEdit(p), "DBEdit4", kEditX, 218, 160);
-
-    // The boxes of the left column stay aligned, after the widest caption.
-    const std::pair<QLabel*, QWidget*> leftColumn[] = {
-        {Label2, DBEdit1},        {LabelAbrev, DBEdit3}, {LabelFornecedor, DBEditFornecedor},
-        {LabelCusto, DBEdit2},    {LabelLote, DBECValidade}, {LabelPotCH, DBEdit25},
-        {LabelCaixa, DBEdit4}};
-    int boxX = kEditX;
-    for (const auto& [label, box] : leftColumn) boxX = std::max(boxX, CaptionRight(label) + kCaptionGap);
-    for (const auto& [label, box] : leftColumn) StartAt(box, boxX);
-    const std::pair<QLabel*, QWidget*> others[] = {
-        {LabelCodigo, DBEdit50}, {LabelUnid, DBCBUnid},  {LabelUnidVenda, DBComboBox1},
-        {LabelValidade, DBEditValidadeProdManip}, {LabelPotD, DBEdit90}, {LabelCategoria, DBCBCateg}};
-    for (const auto& [label, box] : others) StartAt(box, std::max(box->x(), CaptionRight(label) + kCaptionGap));
-}
-
-void TFormCadCaps::buildPotencyGrids() {
-    QWidget* p = PainelComponentes;
-    // Two grids a row, in panel order: D and CH above, LM and FC/K below.
-    for (size_t i = 0; i < data::kPanelOrder.size(); ++i) {
-        const data::PotencyScale& scale = data::ScaleOf(data::kPanelOrder[i]);
-        auto* grid = Place(new widgets::DBGrid(p), scale.grid, i % 2 == 0 ? 8 : 404, i < 2 ? 252 : 424, 388, 166);
-        grid->setColumns({{"DINAMIZACAO", scale.title, Qt::AlignCenter, {}, 56},
-                          {"LOTE", "Lote", Qt::AlignLeft | Qt::AlignVCenter, {}, 86},
-                          {"VALIDADE", "Validade", Qt::AlignLeft | Qt::AlignVCenter, {}, 64},
-                          {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
-        // The supplier takes whatever width the other columns leave.
-        grid->horizontalHeader()->setStretchLastSection(true);
-        this->*kScaleGrids[static_cast<size_t>(scale.scale)] = grid;
-    }
-}
-
-widgets::DBGrid* TFormCadCaps::PotencyGrid(data::Scale scale) const {
-    return this->*kScaleGrids[static_cast<size_t>(scale)];
-}
 
 void TFormCadCaps::buildLoginPanel() {
     PainelLogin = Place(new QFrame(this), "PainelLogin", 152, 109, 331, 130);
@@ -230,98 +101,40 @@ void TFormCadCaps::buildLoginPanel() {
     PainelLogin->hide();
 }
 
-void TFormCadCaps::onKey(QWidget* control, KeyHandler handler) {
-    keyHandlers_[control] = std::move(handler);
-    control->installEventFilter(this);
-}
-
-void TFormCadCaps::onExit(QWidget* control, std::function<void()> handler) {
-    exitHandlers_[control] = std::move(handler);
-    control->installEventFilter(this);
-}
-
-bool TFormCadCaps::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto handler = keyHandlers_.find(watched);
-            if (handler == keyHandlers_.end()) break;
-            const char key = KeyChar(*static_cast<QKeyEvent*>(event));
-            if (key == 0) break;
-            bool discard = false;
-            widgets::Guard([&] { discard = handler->second(key); });
-            if (discard) return true;
-            break;
-        }
-        case QEvent::FocusOut: {
-            // Another window taking the focus (a message box) is no exit.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            const auto handler = exitHandlers_.find(watched);
-            // Before the control itself sees the event: an exit handler
-            // reads what was typed, not the formatted text shown afterwards.
-            if (handler != exitHandlers_.end()) widgets::Guard(handler->second);
-            break;
-        }
-        default:
-            break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TFormCadCaps::wireHandlers() {
-    const auto click = [this](QPushButton* button, void (TFormCadCaps::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { widgets::Guard([this, handler] { (this->*handler)(); }); });
-    };
-    click(BotFecharComp, &TFormCadCaps::BotFecharCompClick);
-    click(BotOkSenha, &TFormCadCaps::BotOkSenhaClick);
-    click(BotCancSenha, &TFormCadCaps::BotCancSenhaClick);
+    handlers_->onClick(BotFecharComp, [this] { BotFecharCompClick(); });
+    handlers_->onClick(BotOkSenha, [this] { BotOkSenhaClick(); });
+    handlers_->onClick(BotCancSenha, [this] { BotCancSenhaClick(); });
     connect(DBNavigator1, &widgets::DBNavigator::entered, this, [this] { DBNavigator1Enter(); });
 
-    onKey(EditNome, [this](char k) { return EditNomeKeyPress(k); });
-    onExit(EditNome, [this] { EditNomeExit(); });
-    onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
+    handlers_->onKey(EditNome, [this](char k) { return EditNomeKeyPress(k); });
+    handlers_->onExit(EditNome, [this] { EditNomeExit(); });
+    handlers_->onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
 
-    onKey(DBEdit1, [this](char k) { return DBEdit1KeyPress(k); });
+    handlers_->onKey(DBEdit1, [this](char k) { return DBEdit1KeyPress(k); });
     // After the box has shown its field for typing.
     connect(DBEdit1, &widgets::DBEdit::entered, this, [this] { widgets::Guard([this] { DBEdit1Enter(); }); });
     connect(DBEdit3, &widgets::DBEdit::entered, this, [this] { widgets::Guard([this] { DBEdit3Enter(); }); });
-    onExit(DBEdit2, [this] {
+    handlers_->onExit(DBEdit2, [this] {
         // The warning waits until the focus has moved on, so that it can
         // give the focus back.
         const std::string typed = widgets::ToWindows1252(DBEdit2->text());
         widgets::WhenFocusSettles(this, [this, typed] { DBEdit2Exit(typed); });
     });
-    onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
+    handlers_->onKey(DBEdit4, [this](char k) { return DBEdit4KeyPress(k); });
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit3, DBEditFornecedor, DBEdit2, DBCBUnid, DBComboBox1,
                                                        DBECValidade, DBEditValidadeProdManip, DBEdit25, DBEdit90,
                                                        DBCBCateg, DBEdit50})
-        onKey(w, [this](char k) { return EnterMovesNext(k); });
+        handlers_->onKey(w, [this](char k) { return EnterMovesNext(k); });
     connect(DBCBUnid, &widgets::DBComboBox::clicked, this, [this] { DBCBUnidClick(); });
     connect(DBComboBox1, &widgets::DBComboBox::clicked, this, [this] { DBComboBox1Click(); });
 
     for (data::Scale scale : data::kPanelOrder) {
         widgets::DBGrid* grid = PotencyGrid(scale);
-        // The grid's own hook also sees the keys typed into an open cell editor.
-        grid->setKeyPressHook([this, grid](QKeyEvent& key) {
-            const char c = KeyChar(key);
-            bool discard = false;
-            if (c) widgets::Guard([&] { discard = PotencyGridKeyPress(grid, c); });
-            return discard;
-        });
+        handlers_->onGridKey(grid, [this, grid](char k) { return PotencyGridKeyPress(grid, k); });
         connect(grid, &widgets::DBGrid::exited, this, [this, grid] { widgets::Guard([&] { PotencyGridExit(grid); }); });
         ShowLotExpiry(*grid, settings_);
     }
-}
-
-void TFormCadCaps::setTabOrder() {
-    std::vector<QWidget*> order = {DBEdit1,  DBEdit3,     DBEditFornecedor, DBEdit2,
-                                   DBCBUnid, DBComboBox1, DBECValidade,     DBEditValidadeProdManip,
-                                   DBEdit25, DBEdit90,    DBCBCateg,        DBEdit4,
-                                   // Not a tab stop, but Enter in it moves on to the first grid.
-                                   DBEdit50};
-    for (data::Scale scale : data::kPanelOrder) order.push_back(PotencyGrid(scale));
-    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-    QWidget::setTabOrder(EditNome, EditSenhaU);
 }
 
 bool TFormCadCaps::FormCreate() {
@@ -336,30 +149,14 @@ bool TFormCadCaps::FormCreate() {
 void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     dm_ = dm;
     dm2_ = dm2;
-    data::DataSource* c = &dm->DS_Componentes;
-    DBNavigator1->setDataSource(c);
-    const std::pair<widgets::DBEdit*, const char*> edits[] = {
-        {DBEdit1, "COMPONENTE"}, {DBEdit3, "EXCIPIENTE4"},  {DBEditFornecedor, "FORNECEDOR"},
-        {DBEdit2, "CUSTOUNITR"}, {DBECValidade, "LOTE"},  {DBEditValidadeProdManip, "VALIDADEPRODMANIP"},
-        {DBEdit25, "DOSAGEMMIN"}, {DBEdit90, "DOSAGEMMAX"}, {DBEdit4, "CLASSE"},
-        {DBEdit50, "CODIGO"}};
-    for (const auto& [edit, field] : edits) {
-        edit->setDataSource(c);
-        edit->setDataField(field);
-    }
-    const std::pair<widgets::DBComboBox*, const char*> combos[] = {
-        {DBCBUnid, "UNID"}, {DBComboBox1, "UNID_VENDA"}, {DBCBCateg, "GRUPOF"}};
-    for (const auto& [combo, field] : combos) {
-        combo->setDataSource(c);
-        combo->setDataField(field);
-    }
+    BindRecord(*dm);
     dm->SetView(this);
-    for (const data::PotencyScale& scale : data::kPotencyScales)
-        PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
-    GradeCompNomes->setDataSource(&dm->DS_CompNome);
-    GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
+    search.Bind(*dm);
+    dcb.Bind(*dm, *dm2);
+    suppliers.Bind(*dm);
+    table.Bind(*dm);
+    sheet.Bind(*dm);
     GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
-    bindTableAndSheet(dm);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
@@ -453,8 +250,8 @@ void TFormCadCaps::runActivation() {
     showValidityControls();
     checkAdjustmentFactor();
     fillUnitLists();
-    WriteSupplierListFile();
-    LoadSupplierPickLists();
+    suppliers.WriteSupplierListFile();
+    suppliers.LoadSupplierPickLists();
     DisableCommandButtons();
     currentUserName = platform::AccountName().substr(0, 60);
     EditNome->setText(widgets::FromWindows1252(currentUserName));
@@ -509,25 +306,21 @@ void TFormCadCaps::BotFecharCompClick() {
 
 void TFormCadCaps::DBNavigator1Enter() { help::SetHelpSubject("NAVEGADOR"); }
 
-void TFormCadCaps::DisableCommandButtons() {
-    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) DisableButton(b);
-}
+void TFormCadCaps::DisableCommandButtons() { SetCommandButtonsEnabled(false); }
 
-void TFormCadCaps::EnableCommandButtons() {
-    for (QPushButton* b : {BotFecharComp, botgradecomp, BotPesqcomp, BotFichaTec, botsinonimos}) b->setEnabled(true);
-}
+void TFormCadCaps::EnableCommandButtons() { SetCommandButtonsEnabled(true); }
 
 void TFormCadCaps::SetBrowseFieldState() {
     DBEdit1->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit25, DBEdit90, DBEdit50, DBCBUnid, DBComboBox1,
-                                                       NomeComponente})
+                                                       search.NomeComponente})
         w->setEnabled(false);
     botsinonimos->setEnabled(true);
 }
 
 void TFormCadCaps::SetEditFieldState() {
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit25, DBEdit90, DBEdit50, DBCBUnid,
-                                                       DBComboBox1, NomeComponente})
+                                                       DBComboBox1, search.NomeComponente})
         w->setEnabled(true);
     DisableButton(botsinonimos);
 }
@@ -535,14 +328,6 @@ void TFormCadCaps::SetEditFieldState() {
 bool TFormCadCaps::RecordPanelVisible() const { return PainelComponentes->isVisible(); }
 
 bool TFormCadCaps::DescriptionEnabledAndVisible() const { return DBEdit1->isEnabled() && DBEdit1->isVisible(); }
-
-bool TFormCadCaps::OverlayHasFocus() const {
-    const QWidget* focus = QApplication::focusWidget();
-    for (const auto* overlay : {&searchBox_, &nameList_, &synonymList_, &synonymsEditor_, &dcbLookup_,
-                                &supplierList_, &componentTable_, &technicalSheet_})
-        if (*overlay && focus && (*overlay)->panel()->isAncestorOf(focus)) return true;
-    return false;
-}
 
 bool TFormCadCaps::ChangeAskedForHere() const { return DBNavigator1->running() || DBEdit1->hasFocus(); }
 

@@ -8,7 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "app/component_table.h"
+#include "app/control_handlers.h"
+#include "app/dcb_panel.h"
 #include "app/overlay_panel.h"
+#include "app/record_panel.h"
+#include "app/search_panel.h"
+#include "app/supplier_picker.h"
+#include "app/technical_sheet.h"
 #include "config/settings.h"
 #include "data/registry_view.h"
 #include "login/attempt_delay.h"
@@ -43,7 +50,7 @@ struct CellColours;
 
 namespace app {
 
-class TFormCadCaps : public QWidget, public data::RegistryView {
+class TFormCadCaps : public QWidget, public RecordPanel, public data::RegistryView {
     Q_OBJECT
 public:
     explicit TFormCadCaps(QWidget* parent = nullptr);
@@ -103,9 +110,6 @@ public:
     bool RecordPanelVisible() const override;
     bool DescriptionEnabledAndVisible() const override;
     bool ChangeAskedForHere() const override;
-    // The focus is in one of the overlay panels (search, pick lists,
-    // synonyms, DCB lookup, supplier list, table, technical sheet).
-    bool OverlayHasFocus() const;
     void FocusDescription() override;
     void SetDescriptionReadOnly(bool readOnly) override;
 
@@ -118,81 +122,6 @@ public:
     std::string currentUserName;
     // First two characters of the claimed workstation.
     std::string workstationCode;
-
-    // The record panel.
-    QFrame* PainelComponentes;
-    widgets::DBNavigator* DBNavigator1;
-    QPushButton* BotFecharComp;
-    QPushButton* botgradecomp;
-    QPushButton* BotPesqcomp;
-    QPushButton* botsinonimos;
-    QPushButton* BotFichaTec;
-
-    widgets::DBEdit* DBEdit1;
-    QLabel* LabelAbrev;
-    widgets::DBEdit* DBEdit3;
-    QLabel* LabelFornecedor;
-    widgets::DBEdit* DBEditFornecedor;
-    QLabel* LabelCusto;
-    widgets::DBEdit* DBEdit2;
-    QLabel* LabelUnid;
-    widgets::DBComboBox* DBCBUnid;
-    QLabel* LabelUnidVenda;
-    widgets::DBComboBox* DBComboBox1;
-    QLabel* LabelLote;
-    widgets::DBEdit* DBECValidade;
-    QLabel* LabelValidade;
-    widgets::DBEdit* DBEditValidadeProdManip;
-    QLabel* Label8;
-    QLabel* LabelPotCH;
-    widgets::DBEdit* DBEdit25;
-    QLabel* LabelPotD;
-    widgets::DBEdit* DBEdit90;
-    QLabel* LabelCategoria;
-    widgets::DBComboBox* DBCBCateg;
-    QLabel* LabelCaixa;
-    widgets::DBEdit* DBEdit4;
-    QLabel* LabelCodigo;
-    widgets::DBEdit* DBEdit50;
-
-    widgets::DBGrid* DBGridHDH;
-    widgets::DBGrid* DBGridHCH;
-    widgets::DBGrid* DBGridHLM;
-    widgets::DBGrid* DBGridHFC;
-    // The grid of a potency scale.
-    widgets::DBGrid* PotencyGrid(data::Scale scale) const;
-
-    // ---- Name and synonym search (search_panel.cpp) ----
-    void BotPesqcompClick();
-    bool NomeComponenteKeyPress(char key);
-    void SearchComponentByName();
-    void AceitaCompClick();
-    bool GradeCompNomesKeyPress(char key);
-    void AbandonaPesqCompClick();
-    void BitBtn10Click();
-    void BitBtn11Click();
-    // Search box: its text survives between searches.
-    QFrame* Panel9;
-    QLabel* Label41;
-    QLineEdit* NomeComponente;
-    // Name pick list over CompNome.
-    QFrame* PainelPesqComp;
-    QLabel* Panel35;
-    QLabel* Label173;
-    widgets::DBGrid* GradeCompNomes;
-    QPushButton* AceitaComp;
-    QPushButton* AbandonaPesqComp;
-    // Synonym pick list over SinoNome.
-    QFrame* PainelPesqSino;
-    QLabel* Panel11;
-    QLabel* Label17;
-    widgets::DBGrid* GradeSinoNomes;
-    QPushButton* BitBtn10;
-    QPushButton* BitBtn11;
-    std::optional<OverlayPanel> searchBox_, nameList_, synonymList_;
-    void buildSearchPanels();
-    void wireSearchHandlers();
-    // ---- end of the search ----
 
     // ---- Synonyms editor (synonyms_panel.cpp) ----
     void botsinonimosClick();
@@ -212,65 +141,12 @@ public:
     void wireSynonymsHandlers();
     // ---- end of the synonyms editor ----
 
-    // ---- Standard descriptions (DCB) and suppliers --------------------
-    // The supplier list file and the potency grids' supplier pick lists
-    // (activation), the supplier check on leaving DBEditFornecedor with its
-    // list PanelPesqFornec, the automatic DCB fill on leaving DBEdit1 and the
-    // lookup panel PainelDCB opened from Label2. Built and handled in
-    // supplier_picker.cpp and dcb_panel.cpp.
-    void BuildDcbLookup();  // the panel and the handlers' wiring
-    void WriteSupplierListFile();
-    void LoadSupplierPickLists();
-    void DBEdit1Exit();
-    void Label2DblClick();
-    void EditDescrChange();
-    bool EditDescrKeyPress(char key);
-    bool DBGrid1KeyPress(char key);
-    void DBGrid1Enter();
-    void BitBtn4Click();
-    void BitBtn1Click();
-    void CloseDcbLookup();  // what "Usar Código &DCB" and "&Voltar" end with
-
-    void BuildSupplierPicker();
-    void DBEditFornecedorExit();
-    bool DBGridPesqFornecKeyDown(int key);  // a Qt key code
-    bool DBGridPesqFornecKeyPress(char key);
-    void BitBtn3Click();
-    void BitBtn9Click();
-
-    QLabel* Label2;  // "Descrição" in front of DBEdit1
-    QFrame* PainelDCB;
-    QLineEdit* EditDescr;
-    widgets::DBGrid* DBGrid1;
-    QPushButton* BitBtn4;  // "Usar Código &DCB"
-    QPushButton* BitBtn1;  // "&Voltar"
-    QFrame* PanelPesqFornec;
-    widgets::DBGrid* DBGridPesqFornec;
-    QPushButton* BitBtn3;  // "Enter"
-    QPushButton* BitBtn9;  // "Esc"
-    std::optional<OverlayPanel> dcbLookup_, supplierList_;
-    // ---- end of standard descriptions and suppliers ---------------------
-
-    // ---- Table of components and technical sheet (component_table.cpp,
-    // technical_sheet.cpp): two overlay panels on Componentes. ----
-    void botgradecompClick();
-    // The colours of a cell of the table: even record numbers tinted.
-    void GradeComponentesDrawColumnCell(int recNo, bool selected, widgets::CellColours& colours) const;
-    void BitBtn13Click();
-    void BotFichaTecClick();
-    void BotFecharFTClick();
-
-    QFrame* pnlTabelaComp = nullptr;
-    QLabel* LabelTabelaComp = nullptr;  // title bar
-    widgets::DBGrid* GradeComponentes = nullptr;
-    QPushButton* BitBtn13 = nullptr;
-
-    QFrame* PainelFichaTecnica = nullptr;
-    QLabel* LabelFichaTecnica = nullptr;  // title bar
-    widgets::DBMemo* DBFichaTec = nullptr;
-    QPushButton* BotFecharFT = nullptr;
-    std::optional<OverlayPanel> componentTable_, technicalSheet_;
-    // ---- end of the table of components and technical sheet ----
+    // The overlay panels on the record panel.
+    SearchPanels search;
+    DcbLookup dcb;
+    SupplierPicker suppliers;
+    ComponentTable table;
+    TechnicalSheet sheet;
 
     // The identification panel.
     QFrame* PainelLogin;
@@ -318,23 +194,12 @@ public:
     // ---- end of context help ----
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using KeyHandler = std::function<bool(char)>;
-    void onKey(QWidget* control, KeyHandler handler);
-    void onExit(QWidget* control, std::function<void()> handler);
     void wireHandlers();
-    void buildRecordPanel();
-    void buildPotencyGrids();
     void buildLoginPanel();
-    void buildComponentTable();   // component_table.cpp
-    void buildTechnicalSheet();   // technical_sheet.cpp
-    void bindTableAndSheet(data::TDM* dm);
-    void bindTechnicalSheet(data::TDM* dm);
-    void setTabOrder();
     void applyScreenColour();
     void showValidityControls();
     void checkAdjustmentFactor();
@@ -351,8 +216,7 @@ private:
     config::Settings settings_;
     data::TDM* dm_ = nullptr;
     data::TDM2* dm2_ = nullptr;
-    std::map<QObject*, KeyHandler> keyHandlers_;
-    std::map<QObject*, std::function<void()>> exitHandlers_;
+    ControlHandlers* handlers_ = nullptr;
     bool activated_ = false;
     bool closing_ = false;
     bool startupFailed_ = false;
@@ -365,9 +229,6 @@ private:
     void showAttemptWait();
     // Ends the program after a start-up failure whose message was shown.
     void endFailedStart();
-    // The focus is leaving a field because Enter was pressed in it, not
-    // because the user clicked or tabbed somewhere.
-    bool movingWithEnter_ = false;
 };
 
 // The caption of the window and of message boxes.

@@ -87,9 +87,9 @@ void TFormCadCaps::wireContextHelp() {
         {DBEdit25, &TFormCadCaps::DBEdit25ContextPopup},
         {DBEdit90, &TFormCadCaps::DBEdit90ContextPopup},
         {DBCBUnid, &TFormCadCaps::DBCBUnidContextPopup},
-        {NomeComponente, &TFormCadCaps::NomeComponenteContextPopup},
+        {search.NomeComponente, &TFormCadCaps::NomeComponenteContextPopup},
         // The technical sheet keeps the ordinary text menu.
-        {DBFichaTec, &TFormCadCaps::DBFichaTecContextPopup},
+        {sheet.DBFichaTec, &TFormCadCaps::DBFichaTecContextPopup},
         // The identification panel has no menu: its boxes keep the ordinary one.
         {EditNome, &TFormCadCaps::EditNomeContextPopup},
         {EditSenhaU, &TFormCadCaps::EditSenhaUContextPopup},
@@ -102,7 +102,7 @@ void TFormCadCaps::wireContextHelp() {
     for (QWidget* control : std::initializer_list<QWidget*>{
              DBComboBox1, DBEdit4, DBEdit3, DBEditValidadeProdManip, BotFecharComp, DBNavigator1, BotFichaTec,
              botsinonimos, DBEdit1, DBCBUnid, DBEdit90, BotPesqcomp, DBEdit2, DBEditFornecedor, botgradecomp,
-             DBEdit25, DBEdit50, NomeComponente, DBCBCateg})
+             DBEdit25, DBEdit50, search.NomeComponente, DBCBCateg})
         help->attachMenu(control, PopupMenu1);
     // Labels, grids, overlay panels and their buttons show the record panel's menu.
     help->attachContainerMenu(PainelComponentes, PopupMenu1);
@@ -110,7 +110,7 @@ void TFormCadCaps::wireContextHelp() {
     help->onEnter(PainelComponentes, run(&TFormCadCaps::PainelComponentesEnter));
     help->onMouseMove(PainelComponentes, run(&TFormCadCaps::PainelComponentesMouseMove), /*ownSurfaceOnly=*/true);
     // The search result grids, anywhere over them (one handler for both).
-    for (QWidget* grid : std::initializer_list<QWidget*>{GradeCompNomes, GradeSinoNomes})
+    for (QWidget* grid : std::initializer_list<QWidget*>{search.GradeCompNomes, search.GradeSinoNomes})
         help->onMouseMove(grid, run(&TFormCadCaps::GradeCompNomesMouseMove), /*ownSurfaceOnly=*/false);
 }
 

@@ -1,5 +1,6 @@
 #include "app/overlay_panel.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -10,6 +11,9 @@
 namespace app {
 
 namespace {
+
+// Marks the frames of overlay panels, so that the focus can be traced to one.
+constexpr const char* kOverlayProperty = "cadhomeoOverlay";
 
 // Enter that reaches the panel itself: no control inside took it. A push
 // button outside a dialog leaves Enter to its parent, so this also holds
@@ -40,6 +44,7 @@ private:
 OverlayPanel::OverlayPanel(data::RegistryView& window, QFrame* panel, QRect place, QPushButton* goBack)
     : window_(window), panel_(panel), place_(place) {
     panel_->hide();
+    panel_->setProperty(kOverlayProperty, true);
     if (goBack) widgets::SetCancel(goBack, true);
 }
 
@@ -67,6 +72,12 @@ void OverlayPanel::SetDefaultButton(QPushButton* button) {
 }
 
 bool OverlayPanel::IsShown() const { return !panel_->isHidden(); }
+
+bool OverlayPanel::HoldsFocus() {
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->property(kOverlayProperty).toBool()) return true;
+    return false;
+}
 
 void OverlayPanel::TakeCancelRole(QPushButton* holder) { widgets::SetCancel(holder, false); }
 

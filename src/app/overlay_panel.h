@@ -64,6 +64,10 @@ public:
     // no control takes for itself (its other buttons included) presses it.
     void SetDefaultButton(QPushButton* button);
 
+    // The focus is in one of the overlay panels (search, pick lists,
+    // synonyms, DCB lookup, supplier list, table, technical sheet).
+    static bool HoldsFocus();
+
     // The cancel-button role: Escape presses `holder` no longer / again.
     static void TakeCancelRole(QPushButton* holder);
     static void GiveCancelRole(QPushButton* holder);

@@ -1,20 +1,21 @@
-// The search by the beginning of a name: the search box, the name pick list
-// and the synonym pick list, three overlay panels of the record panel.
+#include "app/search_panel.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
 #include "app/key_char.h"
+#include "app/record_panel.h"
 #include "data/name_search.h"
 #include "data/names.h"
+#include "data/registry_view.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/dbgrid.h"
-#include "widgets/guard.h"
 #include "widgets/text_entry.h"
 #include "widgets/windows1252.h"
 
@@ -34,8 +35,19 @@ constexpr const char* kPickListHint = "Tecle  ENTER  para confirmar ou   ESC   p
 
 }  // namespace
 
-void TFormCadCaps::buildSearchPanels() {
-    QWidget* p = PainelComponentes;
+SearchPanels::SearchPanels(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+    build();
+    wire();
+}
+
+void SearchPanels::Bind(data::TDM& dm) {
+    dm_ = &dm;
+    GradeCompNomes->setDataSource(&dm.DS_CompNome);
+    GradeSinoNomes->setDataSource(&dm.DS_SinoNome);
+}
+
+void SearchPanels::build() {
+    QWidget* p = record_.PainelComponentes;
 
     Panel9 = OverlayFrame(p, "Panel9");
     Label41 = MakeLabel(Panel9, "Label41", "Digite o nome do componente desejado e tecle <ENTER>", 12, 12, 600);
@@ -43,7 +55,7 @@ void TFormCadCaps::buildSearchPanels() {
     NomeComponente->setMaxLength(70);
     widgets::GuardTextEntry(NomeComponente);
     NomeComponente->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: navy; }"));
-    searchBox_.emplace(*this, Panel9, QRect(81, 73, 641, 98));
+    searchBox_.emplace(view_, Panel9, QRect(81, 73, 641, 98));
 
     PainelPesqComp = OverlayFrame(p, "PainelPesqComp");
     Panel35 = PanelTitle(PainelPesqComp, "Panel35", "Opções mais próximas", 548);
@@ -56,7 +68,7 @@ void TFormCadCaps::buildSearchPanels() {
     AceitaComp = Place(new QPushButton(QStringLiteral("Enter"), PainelPesqComp), "AceitaComp", 170, 426, 90, 28);
     AbandonaPesqComp =
         Place(new QPushButton(QStringLiteral("Esc"), PainelPesqComp), "AbandonaPesqComp", 288, 426, 90, 28);
-    nameList_.emplace(*this, PainelPesqComp, QRect(13, 72, 548, 464), AbandonaPesqComp);
+    nameList_.emplace(view_, PainelPesqComp, QRect(13, 72, 548, 464), AbandonaPesqComp);
     nameList_->SetDefaultButton(AceitaComp);
 
     PainelPesqSino = OverlayFrame(p, "PainelPesqSino");
@@ -66,63 +78,55 @@ void TFormCadCaps::buildSearchPanels() {
     Label17 = MakeLabel(PainelPesqSino, "Label17", kPickListHint, 8, 254, 350);
     BitBtn10 = Place(new QPushButton(QStringLiteral("Enter"), PainelPesqSino), "BitBtn10", 80, 284, 90, 28);
     BitBtn11 = Place(new QPushButton(QStringLiteral("Esc"), PainelPesqSino), "BitBtn11", 196, 284, 90, 28);
-    synonymList_.emplace(*this, PainelPesqSino, QRect(107, 80, 366, 321), BitBtn11);
+    synonymList_.emplace(view_, PainelPesqSino, QRect(107, 80, 366, 321), BitBtn11);
     synonymList_->SetDefaultButton(BitBtn10);
 }
 
-void TFormCadCaps::wireSearchHandlers() {
-    const auto click = [this](QPushButton* button, void (TFormCadCaps::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { widgets::Guard([this, handler] { (this->*handler)(); }); });
-    };
-    click(BotPesqcomp, &TFormCadCaps::BotPesqcompClick);
-    click(AceitaComp, &TFormCadCaps::AceitaCompClick);
-    click(AbandonaPesqComp, &TFormCadCaps::AbandonaPesqCompClick);
-    click(BitBtn10, &TFormCadCaps::BitBtn10Click);
-    click(BitBtn11, &TFormCadCaps::BitBtn11Click);
-    onKey(NomeComponente, [this](char k) { return NomeComponenteKeyPress(k); });
-    const auto gridKeys = [](widgets::DBGrid* grid, KeyHandler handler) {
-        grid->setKeyPressHook([handler](QKeyEvent& key) {
-            const char c = KeyChar(key);
-            bool discard = false;
-            if (c) widgets::Guard([&] { discard = handler(c); });
-            return discard;
-        });
-    };
-    gridKeys(GradeCompNomes, [this](char k) { return GradeCompNomesKeyPress(k); });
+void SearchPanels::wire() {
+    handlers_ = new ControlHandlers(Panel9);
+    handlers_->onClick(record_.BotPesqcomp, [this] { BotPesqcompClick(); });
+    handlers_->onClick(AceitaComp, [this] { AceitaCompClick(); });
+    handlers_->onClick(AbandonaPesqComp, [this] { AbandonaPesqCompClick(); });
+    handlers_->onClick(BitBtn10, [this] { BitBtn10Click(); });
+    handlers_->onClick(BitBtn11, [this] { BitBtn11Click(); });
+    handlers_->onKey(NomeComponente, [this](char k) { return NomeComponenteKeyPress(k); });
+    handlers_->onGridKey(GradeCompNomes, [this](char k) { return GradeCompNomesKeyPress(k); });
     // Enter in the list presses its default button, BitBtn10.
-    gridKeys(GradeSinoNomes, [this](char k) {
+    handlers_->onGridKey(GradeSinoNomes, [this](char k) {
         if (k != kEnterChar) return false;
         BitBtn10->click();
         return true;
     });
 }
 
-void TFormCadCaps::BotPesqcompClick() {
+void SearchPanels::endOnSearchButton() {
+    view_.EnableCommandButtons();
+    record_.BotPesqcomp->setFocus();
+}
+
+void SearchPanels::BotPesqcompClick() {
     // Escape is the box's own while it is open.
-    OverlayPanel::TakeCancelRole(BotFecharComp);
+    OverlayPanel::TakeCancelRole(record_.BotFecharComp);
     searchBox_->Open();
     NomeComponente->setEnabled(true);
     if (NomeComponente->isVisible() && NomeComponente->isEnabled()) NomeComponente->setFocus();
 }
 
-bool TFormCadCaps::NomeComponenteKeyPress(char key) {
+bool SearchPanels::NomeComponenteKeyPress(char key) {
     if (key == kEnterChar) {
         if (!NomeComponente->text().isEmpty()) {
             SearchComponentByName();
             return true;
         }
-        EnableCommandButtons();
-        BotPesqcomp->setFocus();
+        endOnSearchButton();
         searchBox_->Hide();
-        OverlayPanel::GiveCancelRole(BotFecharComp);
+        OverlayPanel::GiveCancelRole(record_.BotFecharComp);
         return true;
     }
     if (key == kEscapeChar) {
         searchBox_->Hide();
-        OverlayPanel::GiveCancelRole(BotFecharComp);
-        EnableCommandButtons();
-        BotPesqcomp->setFocus();
+        OverlayPanel::GiveCancelRole(record_.BotFecharComp);
+        endOnSearchButton();
         return true;
     }
     return false;
@@ -136,13 +140,13 @@ void PositionOn(data::RecordSet& componentes, const std::string& code) { compone
 
 }  // namespace
 
-void TFormCadCaps::SearchComponentByName() {
+void SearchPanels::SearchComponentByName() {
     const std::string text = data::NormalizeComponentName(widgets::ToWindows1252(NomeComponente->text()));
     NomeComponente->setText(widgets::FromWindows1252(text));
     const auto foundEnding = [this] {
-        EnableCommandButtons();
-        BotPesqcomp->setEnabled(true);
-        BotPesqcomp->setFocus();
+        view_.EnableCommandButtons();
+        record_.BotPesqcomp->setEnabled(true);
+        record_.BotPesqcomp->setFocus();
         nameList_->Hide();
         searchBox_->Hide();
     };
@@ -171,25 +175,23 @@ void TFormCadCaps::SearchComponentByName() {
     names.close();
     platform::ShowMessage(platform::Latin1("Não foi encontrado nenhum componente com a descrição iniciada por ") +
                           "\"" + text + "\".");
-    EnableCommandButtons();
+    view_.EnableCommandButtons();
 }
 
-void TFormCadCaps::AceitaCompClick() {
+void SearchPanels::AceitaCompClick() {
     PositionOn(dm_->Componentes, dm_->CompNome.fieldByName("CODIGO").asString());
     nameList_->Hide();
     dm_->CompNome.close();
-    EnableCommandButtons();
-    BotPesqcomp->setFocus();
+    endOnSearchButton();
 }
 
-void TFormCadCaps::AbandonaPesqCompClick() {
+void SearchPanels::AbandonaPesqCompClick() {
     nameList_->Hide();
     dm_->CompNome.close();
-    EnableCommandButtons();
-    BotPesqcomp->setFocus();
+    endOnSearchButton();
 }
 
-bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
+bool SearchPanels::GradeCompNomesKeyPress(char key) {
     if (key == kEnterChar) {
         AceitaCompClick();
         return true;
@@ -201,17 +203,15 @@ bool TFormCadCaps::GradeCompNomesKeyPress(char key) {
     return false;
 }
 
-void TFormCadCaps::BitBtn10Click() {
+void SearchPanels::BitBtn10Click() {
     PositionOn(dm_->Componentes, dm_->SinoNome.fieldByName("CODIGO").asString());
-    EnableCommandButtons();
-    BotPesqcomp->setFocus();
+    endOnSearchButton();
     synonymList_->Hide();
     searchBox_->Hide();
 }
 
-void TFormCadCaps::BitBtn11Click() {
-    EnableCommandButtons();
-    BotPesqcomp->setFocus();
+void SearchPanels::BitBtn11Click() {
+    endOnSearchButton();
     synonymList_->Hide();
     searchBox_->Hide();
 }

@@ -1,15 +1,15 @@
-// Suppliers: the supplier list file written at activation and loaded into the
-// potency grids' supplier pick lists; the check of the default supplier on
-// leaving its field, with the list PanelPesqFornec when no name matches.
+#include "app/supplier_picker.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
 #include "app/key_char.h"
+#include "app/record_panel.h"
 #include "data/dcb_lookup.h"
 #include "data/potency_scales.h"
 #include "data/supplier_list.h"
@@ -51,8 +51,15 @@ void RedirectFocus(QWidget* to) {
 
 }  // namespace
 
-void TFormCadCaps::BuildSupplierPicker() {
-    PanelPesqFornec = OverlayFrame(PainelComponentes, "PanelPesqFornec");
+SupplierPicker::SupplierPicker(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+    build();
+    wire();
+}
+
+void SupplierPicker::Bind(data::TDM& dm) { dm_ = &dm; }
+
+void SupplierPicker::build() {
+    PanelPesqFornec = OverlayFrame(record_.PainelComponentes, "PanelPesqFornec");
     PanelTitle(PanelPesqFornec, "PanelPesqFornecTitulo", "Opções de fornecedores", 505);
 
     // Every column of the supplier record set, titled by its name; a list to
@@ -67,87 +74,84 @@ void TFormCadCaps::BuildSupplierPicker() {
     BitBtn9 = Place(new QPushButton(QStringLiteral("Esc"), PanelPesqFornec), "BitBtn9", 318, 238, 60, 28);
     MakeLabel(PanelPesqFornec, "LabelSair", "para sair.", 384, 238, 80);
     // No cancel button of its own, and the command buttons stay as they are.
-    supplierList_.emplace(*this, PanelPesqFornec, QRect(64, 104, 505, 273));
-
-    connect(DBEditFornecedor, &widgets::DBEdit::exited, this,
-            [this] { widgets::Guard([this] { DBEditFornecedorExit(); }); });
-    // Ahead of the grid's own keys, Escape included.
-    onKey(DBGridPesqFornec, [this](char key) {
-        return key == kEscapeChar ? DBGridPesqFornecKeyDown(Qt::Key_Escape) : DBGridPesqFornecKeyPress(key);
-    });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn3Click(); }); });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BitBtn9Click(); }); });
+    overlay_.emplace(view_, PanelPesqFornec, QRect(64, 104, 505, 273));
 }
 
-void TFormCadCaps::WriteSupplierListFile() { data::WriteSupplierNames(dm()->Forneced, data::SupplierListPath()); }
+void SupplierPicker::wire() {
+    handlers_ = new ControlHandlers(PanelPesqFornec);
+    QObject::connect(record_.DBEditFornecedor, &widgets::DBEdit::exited, handlers_,
+                     [this] { widgets::Guard([this] { DBEditFornecedorExit(); }); });
+    // Ahead of the grid's own keys, Escape included.
+    handlers_->onKey(DBGridPesqFornec, [this](char key) {
+        return key == kEscapeChar ? DBGridPesqFornecKeyDown(Qt::Key_Escape) : DBGridPesqFornecKeyPress(key);
+    });
+    handlers_->onClick(BitBtn3, [this] { BitBtn3Click(); });
+    handlers_->onClick(BitBtn9, [this] { BitBtn9Click(); });
+}
 
-void TFormCadCaps::LoadSupplierPickLists() {
+void SupplierPicker::WriteSupplierListFile() { data::WriteSupplierNames(dm_->Forneced, data::SupplierListPath()); }
+
+void SupplierPicker::LoadSupplierPickLists() {
     const std::vector<std::string> names = data::ReadSupplierNames(data::SupplierListPath());
     for (data::Scale scale : data::kPickListOrder) {
-        widgets::DBGrid* grid = PotencyGrid(scale);
+        widgets::DBGrid* grid = record_.PotencyGrid(scale);
         grid->setPickList(grid->columnOf("FORNECEDOR"), names);
     }
 }
 
-namespace {
-
-// The cost field, or "&Fechar" when the cost field cannot take the focus
-// (the component is not being edited); when neither can, the focus stays.
-QWidget* AfterSupplier(TFormCadCaps& form) {
-    for (QWidget* w : {static_cast<QWidget*>(form.DBEdit2), static_cast<QWidget*>(form.BotFecharComp)})
+QWidget* SupplierPicker::afterSupplier() const {
+    for (QWidget* w : {static_cast<QWidget*>(record_.DBEdit2), static_cast<QWidget*>(record_.BotFecharComp)})
         if (w->isEnabled() && w->isVisible()) return w;
     return nullptr;
 }
 
-}  // namespace
-
-void TFormCadCaps::DBEditFornecedorExit() {
-    const std::string typed = widgets::ToWindows1252(DBEditFornecedor->text());
+void SupplierPicker::DBEditFornecedorExit() {
+    const std::string typed = widgets::ToWindows1252(record_.DBEditFornecedor->text());
     if (typed.empty()) return;
-    data::RecordSet& suppliers = dm()->Forneced;
-    if (DBGridPesqFornec->dataSource() != &dm()->DS_Forneced) DBGridPesqFornec->setDataSource(&dm()->DS_Forneced);
+    data::RecordSet& suppliers = dm_->Forneced;
+    if (DBGridPesqFornec->dataSource() != &dm_->DS_Forneced) DBGridPesqFornec->setDataSource(&dm_->DS_Forneced);
     if (!suppliers.active()) suppliers.open();
     if (suppliers.locate("NOME", typed)) {
         // Enter goes on to the cost; a click or Tab has put the focus where
         // the user wants it.
-        if (!movingWithEnter_) return;
-        if (QWidget* next = AfterSupplier(*this)) RedirectFocus(next);
+        if (!record_.movingWithEnter) return;
+        if (QWidget* next = afterSupplier()) RedirectFocus(next);
         return;
     }
     BitBtn3->setDefault(true);
-    supplierList_->Show();
+    overlay_->Show();
     data::PositionOnNearest(suppliers, "NOME", typed);
     RedirectFocus(DBGridPesqFornec);
 }
 
-bool TFormCadCaps::DBGridPesqFornecKeyDown(int key) {
+bool SupplierPicker::DBGridPesqFornecKeyDown(int key) {
     if (key != Qt::Key_Escape) return false;
     BitBtn9Click();
     return true;
 }
 
-bool TFormCadCaps::DBGridPesqFornecKeyPress(char) {
+bool SupplierPicker::DBGridPesqFornecKeyPress(char) {
     BitBtn3Click();
     return true;
 }
 
-void TFormCadCaps::BitBtn3Click() {
-    data::RecordSet& component = dm()->Componentes;
-    const std::string tradeName = dm()->Forneced.fieldByName("NOMEFANTASIA").asString();
+void SupplierPicker::BitBtn3Click() {
+    data::RecordSet& component = dm_->Componentes;
+    const std::string tradeName = dm_->Forneced.fieldByName("NOMEFANTASIA").asString();
     const data::DataSetState state = component.active() ? component.state() : data::DataSetState::Inactive;
     if (state == data::DataSetState::Edit || state == data::DataSetState::Insert)
         component.fieldByName("FORNECEDOR").setAsString(tradeName);  // stored with the post
     else
-        DBEditFornecedor->setText(widgets::FromWindows1252(tradeName));  // only shown
+        record_.DBEditFornecedor->setText(widgets::FromWindows1252(tradeName));  // only shown
     // The focus moves on before the list holding it is hidden.
-    if (QWidget* next = AfterSupplier(*this)) next->setFocus();
-    supplierList_->Hide();
-    dm()->Forneced.close();
+    if (QWidget* next = afterSupplier()) next->setFocus();
+    overlay_->Hide();
+    dm_->Forneced.close();
 }
 
-void TFormCadCaps::BitBtn9Click() {
-    DBEditFornecedor->setFocus();
-    supplierList_->Hide();
+void SupplierPicker::BitBtn9Click() {
+    record_.DBEditFornecedor->setFocus();
+    overlay_->Hide();
 }
 
 }  // namespace app

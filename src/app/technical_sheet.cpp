@@ -1,20 +1,20 @@
-// The technical sheet: the free text of the current component, edited over
-// the record panel. "Salvar" (or Escape) stores it at once; there is no way
-// out of the sheet without posting the component.
+#include "app/technical_sheet.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
+#include "app/record_panel.h"
 #include "data/tdm.h"
 #include "widgets/dbmemo.h"
 #include "widgets/guard.h"
 
 namespace app {
 
-void TFormCadCaps::buildTechnicalSheet() {
-    PainelFichaTecnica = OverlayFrame(PainelComponentes, "PainelFichaTecnica");
+TechnicalSheet::TechnicalSheet(RecordPanel& record, data::RegistryView& view) {
+    PainelFichaTecnica = OverlayFrame(record.PainelComponentes, "PainelFichaTecnica");
     LabelFichaTecnica = PanelTitle(PainelFichaTecnica, "LabelFichaTecnica", "Ficha Técnica", 685);
 
     DBFichaTec = Place(new widgets::DBMemo(PainelFichaTecnica), "DBFichaTec", 8, 32, 669, 340);
@@ -22,26 +22,28 @@ void TFormCadCaps::buildTechnicalSheet() {
     DBFichaTec->setEscapeToCancelButton(true);
 
     BotFecharFT = Place(new QPushButton(Text("Salvar"), PainelFichaTecnica), "BotFecharFT", 292, 380, 100, 30);
-    connect(BotFecharFT, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFecharFTClick(); }); });
-    connect(BotFichaTec, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFichaTecClick(); }); });
+    handlers_ = new ControlHandlers(PainelFichaTecnica);
+    handlers_->onClick(BotFecharFT, [this] { BotFecharFTClick(); });
+    handlers_->onClick(record.BotFichaTec, [this] { BotFichaTecClick(); });
     // "Salvar" is the panel's cancel button: Escape saves.
-    technicalSheet_.emplace(*this, PainelFichaTecnica, QRect(89, 117, 685, 418), BotFecharFT);
+    overlay_.emplace(view, PainelFichaTecnica, QRect(89, 117, 685, 418), BotFecharFT);
 }
 
-void TFormCadCaps::bindTechnicalSheet(data::TDM* dm) {
-    DBFichaTec->setDataSource(&dm->DS_Componentes);
+void TechnicalSheet::Bind(data::TDM& dm) {
+    dm_ = &dm;
+    DBFichaTec->setDataSource(&dm.DS_Componentes);
     DBFichaTec->setDataField("FICHATECNICA");
 }
 
-void TFormCadCaps::BotFichaTecClick() {
-    technicalSheet_->Open();
+void TechnicalSheet::BotFichaTecClick() {
+    overlay_->Open();
     // A component already being edited or inserted stays so; otherwise the
     // editing rule runs.
     dm_->Componentes.edit();
     if (DBFichaTec->isVisible() && DBFichaTec->isEnabled()) DBFichaTec->setFocus();
 }
 
-void TFormCadCaps::BotFecharFTClick() {
+void TechnicalSheet::BotFecharFTClick() {
     try {
         dm_->Componentes.post();
     } catch (const std::exception& error) {
@@ -52,7 +54,7 @@ void TFormCadCaps::BotFecharFTClick() {
         const data::RecordSet& c = dm_->Componentes;
         if (c.active() && c.state() == data::DataSetState::Browse && c.changeCount() > 0) widgets::ReportError(error);
     }
-    technicalSheet_->Close();
+    overlay_->Close();
 }
 
 }  // namespace app

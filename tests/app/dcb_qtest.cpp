@@ -68,7 +68,7 @@ std::string CurrentDescription(Identified& s) { return s.program.dm2->DCB.fieldB
 
 void OpenLookup(Identified& s) {
     QTest::mouseDClick(s.f().Label2, Qt::LeftButton);
-    QTRY_VERIFY(s.f().PainelDCB->isVisible());
+    QTRY_VERIFY(s.f().dcb.PainelDCB->isVisible());
 }
 
 }  // namespace
@@ -180,16 +180,16 @@ void DcbTest::openingPositionsOnTheNearestDescription() {
         // The second time the box already holds the name.
         OpenLookup(s);
         apptest::RunQueuedEvents();
-        QCOMPARE(s.f().PainelDCB->geometry(), QRect(12, 68, 760, 471));
-        QCOMPARE(s.f().EditDescr->text(), description);
-        QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
+        QCOMPARE(s.f().dcb.PainelDCB->geometry(), QRect(12, 68, 760, 471));
+        QCOMPARE(s.f().dcb.EditDescr->text(), description);
+        QCOMPARE(Focus(), static_cast<QWidget*>(s.f().dcb.EditDescr));
         QCOMPARE(CurrentDescription(s), widgets::ToWindows1252(nearest));
-        QCOMPARE(s.f().DBGrid1->currentIndex().row() + 1, s.program.dm2->DCB.recNo());
-        QVERIFY(!s.f().BitBtn4->isEnabled());
+        QCOMPARE(s.f().dcb.DBGrid1->currentIndex().row() + 1, s.program.dm2->DCB.recNo());
+        QVERIFY(!s.f().dcb.BitBtn4->isEnabled());
         QVERIFY(!s.f().BotFecharComp->isEnabled());
         QVERIFY(!s.f().DBEdit2->isEnabled());  // the browse field state
-        QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
-        QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+        QTest::mouseClick(s.f().dcb.BitBtn1, Qt::LeftButton);
+        QTRY_VERIFY(!s.f().dcb.PainelDCB->isVisible());
     }
     QVERIFY(s.messages.shown.empty());
 }
@@ -200,30 +200,30 @@ void DcbTest::typingInTheDescriptionColumnSearchesAgain() {
     FillStandards(inst);
     Identified s(inst);
     OpenLookup(s);
-    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
-    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
-    QCOMPARE(s.f().DBGrid1->selectedIndex(), 0);
-    QTest::keyClicks(s.f().DBGrid1, "C");
-    QCOMPARE(s.f().EditDescr->text(), QStringLiteral("C"));
-    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().EditDescr));
-    QCOMPARE(s.f().EditDescr->cursorPosition(), 1);
+    QTest::keyClick(s.f().dcb.EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().dcb.DBGrid1));
+    QCOMPARE(s.f().dcb.DBGrid1->selectedIndex(), 0);
+    QTest::keyClicks(s.f().dcb.DBGrid1, "C");
+    QCOMPARE(s.f().dcb.EditDescr->text(), QStringLiteral("C"));
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().dcb.EditDescr));
+    QCOMPARE(s.f().dcb.EditDescr->cursorPosition(), 1);
     QCOMPARE(CurrentDescription(s), std::string("Calendula officinalis"));
     // Typing on goes on searching.
-    QTest::keyClicks(s.f().EditDescr, "h");
+    QTest::keyClicks(s.f().dcb.EditDescr, "h");
     QCOMPARE(CurrentDescription(s), std::string("Chamomilla"));
     // In another column the grid takes the key: the search text stays.
-    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
-    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
-    QTest::keyClick(s.f().DBGrid1, Qt::Key_Tab);
-    QTest::keyClick(s.f().DBGrid1, Qt::Key_Tab);
-    QCOMPARE(s.f().DBGrid1->selectedIndex(), 2);
-    QTest::keyClicks(s.f().DBGrid1, "C");
-    QCOMPARE(s.f().EditDescr->text(), QStringLiteral("Ch"));
-    QVERIFY(s.f().DBGrid1->cellEditor());
+    QTest::keyClick(s.f().dcb.EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().dcb.DBGrid1));
+    QTest::keyClick(s.f().dcb.DBGrid1, Qt::Key_Tab);
+    QTest::keyClick(s.f().dcb.DBGrid1, Qt::Key_Tab);
+    QCOMPARE(s.f().dcb.DBGrid1->selectedIndex(), 2);
+    QTest::keyClicks(s.f().dcb.DBGrid1, "C");
+    QCOMPARE(s.f().dcb.EditDescr->text(), QStringLiteral("Ch"));
+    QVERIFY(s.f().dcb.DBGrid1->cellEditor());
     // Such a change stays in the cache: never stored.
-    QTest::keyClick(s.f().DBGrid1->cellEditor(), Qt::Key_Return);
-    QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
-    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QTest::keyClick(s.f().dcb.DBGrid1->cellEditor(), Qt::Key_Return);
+    QTest::mouseClick(s.f().dcb.BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().dcb.PainelDCB->isVisible());
     QCOMPARE(inst.scalar("select GRUPO from DCB where DCB = '02233'"), std::string("Fito"));
 }
 
@@ -236,14 +236,14 @@ void DcbTest::useCodeWaitsForTheGridAndOverwritesTheCode() {
     OpenLookup(s);
     QCOMPARE(CurrentDescription(s), std::string("Arnica montana"));
     // Not before the grid has had the focus.
-    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
-    QVERIFY(s.f().PainelDCB->isVisible());
-    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
-    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
-    QTest::keyClick(s.f().DBGrid1, Qt::Key_Down);
+    QTest::mouseClick(s.f().dcb.BitBtn4, Qt::LeftButton);
+    QVERIFY(s.f().dcb.PainelDCB->isVisible());
+    QTest::keyClick(s.f().dcb.EditDescr, Qt::Key_Return);
+    QTRY_VERIFY(s.f().dcb.BitBtn4->isEnabled());
+    QTest::keyClick(s.f().dcb.DBGrid1, Qt::Key_Down);
     QCOMPARE(CurrentDescription(s), std::string("Belladonna"));
-    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
-    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QTest::mouseClick(s.f().dcb.BitBtn4, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().dcb.PainelDCB->isVisible());
     QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string("01126"));
     QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
     QVERIFY(!s.program.dm2->DCB.active());
@@ -253,9 +253,9 @@ void DcbTest::useCodeWaitsForTheGridAndOverwritesTheCode() {
     QVERIFY(s.messages.shown.empty());
     // Opened again, the button waits for the grid again.
     OpenLookup(s);
-    QVERIFY(!s.f().BitBtn4->isEnabled());
-    QTest::mouseClick(s.f().DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 40));
-    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
+    QVERIFY(!s.f().dcb.BitBtn4->isEnabled());
+    QTest::mouseClick(s.f().dcb.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 40));
+    QTRY_VERIFY(s.f().dcb.BitBtn4->isEnabled());
 }
 
 void DcbTest::refusedPostIsReportedAndThePanelCloses() {
@@ -266,10 +266,10 @@ void DcbTest::refusedPostIsReportedAndThePanelCloses() {
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000001', '', 'HOM')");
     Identified s(inst);
     OpenLookup(s);
-    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
-    QTRY_VERIFY(s.f().BitBtn4->isEnabled());
-    QTest::mouseClick(s.f().BitBtn4, Qt::LeftButton);
-    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+    QTest::keyClick(s.f().dcb.EditDescr, Qt::Key_Return);
+    QTRY_VERIFY(s.f().dcb.BitBtn4->isEnabled());
+    QTest::mouseClick(s.f().dcb.BitBtn4, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().dcb.PainelDCB->isVisible());
     QCOMPARE(s.messages.texts(),
              (std::vector<std::string>{Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado."),
                                        Latin1("Não foi possível salvar Código DCB no Cadastro de DM.Componentes.")}));
@@ -294,14 +294,14 @@ void DcbTest::goingBackLeavesTheRecordUntouched() {
     inst.execute("update COMPONEN set COMPONENTE = 'Arnica' where CODIGO = '000001'");
     Identified s(inst);
     OpenLookup(s);
-    QTest::keyClick(s.f().EditDescr, Qt::Key_Return);
-    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().DBGrid1));
-    QTest::keyClick(s.f().DBGrid1, Qt::Key_Down);
+    QTest::keyClick(s.f().dcb.EditDescr, Qt::Key_Return);
+    QTRY_COMPARE(Focus(), static_cast<QWidget*>(s.f().dcb.DBGrid1));
+    QTest::keyClick(s.f().dcb.DBGrid1, Qt::Key_Down);
     if (escape)
-        QTest::keyClick(s.f().DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(s.f().dcb.DBGrid1, Qt::Key_Escape);
     else
-        QTest::mouseClick(s.f().BitBtn1, Qt::LeftButton);
-    QTRY_VERIFY(!s.f().PainelDCB->isVisible());
+        QTest::mouseClick(s.f().dcb.BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY(!s.f().dcb.PainelDCB->isVisible());
     QVERIFY(s.f().isVisible());
     QCOMPARE(s.program.dm->Componentes.state(), data::DataSetState::Browse);
     QCOMPARE(s.program.dm->Componentes.fieldByName("DCB").asString(), std::string());

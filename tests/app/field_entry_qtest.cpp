@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "running_program.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "help/help_subject.h"
 #include "platform/messages.h"
@@ -225,7 +226,7 @@ void FieldEntryTest::potencyGridKeys() {
     FillRegistry(inst);
     Identified s(inst);
     app::TFormCadCaps& f = s.program.form;
-    widgets::DBGrid* grid = f.DBGridHCH;
+    widgets::DBGrid* grid = f.PotencyGrid(data::Scale::CH);
     grid->setFocus();
     grid->setSelectedIndex(0);
     QTRY_VERIFY(grid->hasFocus());
@@ -269,9 +270,9 @@ void FieldEntryTest::lotWithoutPotencyStaysPendingOnLeavingTheGrid() {
     Identified s(inst);
     app::TFormCadCaps& f = s.program.form;
     data::RecordSet& lots = s.program.dm->CDS_HDH;
-    f.DBGridHDH->setFocus();
-    QTRY_VERIFY(f.DBGridHDH->hasFocus());
-    QTest::keyClick(f.DBGridHDH, Qt::Key_Insert);  // a new lot with the component's defaults
+    f.PotencyGrid(data::Scale::D)->setFocus();
+    QTRY_VERIFY(f.PotencyGrid(data::Scale::D)->hasFocus());
+    QTest::keyClick(f.PotencyGrid(data::Scale::D), Qt::Key_Insert);  // a new lot with the component's defaults
     QCOMPARE(lots.state(), data::DataSetState::Insert);
     f.DBEdit3->setFocus();
     QTRY_VERIFY(f.DBEdit3->hasFocus());
@@ -461,7 +462,7 @@ void FieldEntryTest::lotTypedAfterTheStandardCodeFill() {
     Identified s(inst);
     app::TFormCadCaps& f = s.program.form;
     Click(f.DBEdit1);
-    QTest::mouseClick(f.DBGridHDH->viewport(), Qt::LeftButton);
+    QTest::mouseClick(f.PotencyGrid(data::Scale::D)->viewport(), Qt::LeftButton);
     apptest::RunQueuedEvents();
     QCOMPARE(inst.scalar("select DCB from COMPONEN where CODIGO = '000001'"), std::string("00921"));
     QCOMPARE(Name(s.focus()), QStringLiteral("DBGridHDH"));
@@ -481,7 +482,7 @@ void FieldEntryTest::escapeOnALotBeingTypedCancelsIt() {
     FillRegistry(inst);
     Identified s(inst);
     app::TFormCadCaps& f = s.program.form;
-    QTest::mouseClick(f.DBGridHCH->viewport(), Qt::LeftButton);
+    QTest::mouseClick(f.PotencyGrid(data::Scale::CH)->viewport(), Qt::LeftButton);
     QTRY_COMPARE(Name(s.focus()), QStringLiteral("DBGridHCH"));
     apptest::KeyAtFocus(Qt::Key_Insert);
     apptest::TypeAtFocus("12");
@@ -493,7 +494,7 @@ void FieldEntryTest::escapeOnALotBeingTypedCancelsIt() {
     Click(f.DBEdit4);
     QCOMPARE(inst.scalar("select count(*) from HCH"), std::string("0"));
     // With nothing being typed, Escape presses "&Fechar" as before.
-    QTest::mouseClick(f.DBGridHCH->viewport(), Qt::LeftButton);
+    QTest::mouseClick(f.PotencyGrid(data::Scale::CH)->viewport(), Qt::LeftButton);
     apptest::KeyAtFocus(Qt::Key_Escape);
     QTRY_VERIFY(!f.isVisible());
 }

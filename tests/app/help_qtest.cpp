@@ -270,21 +270,21 @@ void ContextHelpTest::unitChosenWithoutAnyMenu() {
 void ContextHelpTest::nameSearchBoxAndResultGrid() {
     app::TFormCadCaps& f = form();
     QTest::mouseClick(f.BotPesqcomp, Qt::LeftButton);
-    QVERIFY(f.NomeComponente->isVisible());
+    QVERIFY(f.search.NomeComponente->isVisible());
     SetSubject(kEarlier);
     QString subjectWhileShown;
-    const testsupport::MenuSeen menu = RightClick(f.NomeComponente, {}, {}, [&] { subjectWhileShown = Subject(); });
+    const testsupport::MenuSeen menu = RightClick(f.search.NomeComponente, {}, {}, [&] { subjectWhileShown = Subject(); });
     QCOMPARE(menu.entries, QStringList{kAjuda});
     QCOMPARE(subjectWhileShown, Q("PESQUISAR DESCRIÇÃO"));
     // Two names begin with "A": the list of the nearest options.
-    QTest::keyClicks(f.NomeComponente, QStringLiteral("A"));
-    QTest::keyClick(f.NomeComponente, Qt::Key_Return);
-    QVERIFY(f.GradeCompNomes->isVisible());
+    QTest::keyClicks(f.search.NomeComponente, QStringLiteral("A"));
+    QTest::keyClick(f.search.NomeComponente, Qt::Key_Return);
+    QVERIFY(f.search.GradeCompNomes->isVisible());
     SetSubject(kEarlier);
-    testsupport::MouseOver(f.GradeCompNomes->viewport(), f.GradeCompNomes->viewport()->rect().center());
+    testsupport::MouseOver(f.search.GradeCompNomes->viewport(), f.search.GradeCompNomes->viewport()->rect().center());
     QCOMPARE(Subject(), Q("OPÇÕES MAIS PRÓXIMAS"));
-    QTest::mouseClick(f.AbandonaPesqComp, Qt::LeftButton);
-    QVERIFY(!f.GradeCompNomes->isVisible());
+    QTest::mouseClick(f.search.AbandonaPesqComp, Qt::LeftButton);
+    QVERIFY(!f.search.GradeCompNomes->isVisible());
     QCOMPARE(started_->messages.texts(), std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/lot_expiry_colours.h"
 #include "app/program.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "running_program.h"
 #include "support/installation.h"
@@ -90,7 +91,7 @@ void LotExpiryTest::theRowColourFollowsTheExpiry() {
     apptest::RunningProgram s(inst);
     s.logIn("MARIA", "1");
     QVERIFY(s.program.form.PainelComponentes->isVisible());
-    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     QTRY_COMPARE(grid->model()->rowCount(), 5);
     for (int row = 0; row < 5; ++row) {
         const Case& c = cases[row];
@@ -112,7 +113,7 @@ void LotExpiryTest::theColoursStayWithTheirRowsAsTheGridScrolls() {
     FillRegistry(inst, lots);
     apptest::RunningProgram s(inst);
     s.logIn("MARIA", "1");
-    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     QTRY_COMPARE(grid->model()->rowCount(), 20);
     const int lastRow = 19;
     QVERIFY(!grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(lastRow, 0))));
@@ -154,7 +155,7 @@ void LotExpiryTest::theWarningDaysComeFromTheSetting() {
         FillRegistry(inst, lots);
         apptest::RunningProgram s(inst);
         s.logIn("MARIA", "1");
-        widgets::DBGrid* grid = s.program.form.DBGridHCH;
+        widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
         QTRY_COMPARE(grid->model()->rowCount(), 6);
         for (int row = 0; row < 6; ++row) {
             const std::optional<QColor>& expected = c.colours[row];

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -200,7 +201,7 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
     QVERIFY(!s.program.dm->Sinonimos.active());
     for (data::RecordSet* lots : s.program.dm->PotencyLots()) QVERIFY(!lots->active());
-    QCOMPARE(s.program.form.DBGridHCH->model()->rowCount(), 0);
+    QCOMPARE(s.program.form.PotencyGrid(data::Scale::CH)->model()->rowCount(), 0);
 
     // Back on the network, the refresh button brings the component's lots
     // back, and moving goes on without a restart.
@@ -210,7 +211,7 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
     QCOMPARE(s.program.dm->CDS_HCH.fieldByName("LOTE").asString(), std::string("lot of Belladonna"));
-    QCOMPARE(s.program.form.DBGridHCH->model()->rowCount(), 1);
+    QCOMPARE(s.program.form.PotencyGrid(data::Scale::CH)->model()->rowCount(), 1);
     s.press(widgets::DBNavigator::First);
     QVERIFY2(s.messages.shown.empty(), Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
@@ -223,7 +224,7 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
     ProgramOnServer& s = *program_;
     testsupport::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
-    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     proxy.cut();
     // A new lot number typed over Arnica's CH 6 lot.
     grid->setFocus();
@@ -253,7 +254,7 @@ void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNo
     ProgramOnServer& s = *program_;
     testsupport::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
-    widgets::DBGrid* grid = s.program.form.DBGridHCH;
+    widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     proxy.cut();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton);
     QTRY_VERIFY(grid->hasFocus());

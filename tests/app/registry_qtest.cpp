@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "app/program.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "running_program.h"
 #include "login/credential.h"
@@ -480,8 +481,9 @@ void RegistryWindowTest::recordPanelUsesItsSpaceWithTheLongestValues() {
 
     // The potency grids: the supplier column fills what the others leave,
     // and an empty grid shows the columns and row marker of a filled one.
-    widgets::DBGrid* filled = f.DBGridHCH;
-    for (widgets::DBGrid* grid : {f.DBGridHDH, f.DBGridHCH, f.DBGridHLM, f.DBGridHFC}) {
+    widgets::DBGrid* filled = f.PotencyGrid(data::Scale::CH);
+    for (const data::PotencyScale& scale : data::kPotencyScales) {
+        widgets::DBGrid* grid = f.PotencyGrid(scale.scale);
         QCOMPARE(grid->model()->columnCount(), 4);
         const int last = grid->columnOf("FORNECEDOR");
         QCOMPARE(last, 3);

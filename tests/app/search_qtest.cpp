@@ -35,9 +35,9 @@ void OpenBox(LoggedIn& s) { QTest::mouseClick(s.form().BotPesqcomp, Qt::LeftButt
 // Opens the box, replaces its text by `typed` and presses Enter.
 void Search(LoggedIn& s, const QString& typed) {
     OpenBox(s);
-    s.form().NomeComponente->clear();
-    apptest::TypeKeys(s.form().NomeComponente, typed);
-    QTest::keyClick(s.form().NomeComponente, Qt::Key_Return);
+    s.form().search.NomeComponente->clear();
+    apptest::TypeKeys(s.form().search.NomeComponente, typed);
+    QTest::keyClick(s.form().search.NomeComponente, Qt::Key_Return);
 }
 
 QString NotFound(const char* text) {
@@ -72,18 +72,18 @@ void SearchTest::searchButtonOpensTheBoxAsAnOverlay() {
     LoggedIn s(*registry_);
     app::TFormCadCaps& f = s.form();
     QVERIFY(widgets::IsCancel(f.BotFecharComp));
-    QVERIFY(!f.Panel9->isVisible());
-    QVERIFY(!f.NomeComponente->isEnabled());  // browse field state
+    QVERIFY(!f.search.Panel9->isVisible());
+    QVERIFY(!f.search.NomeComponente->isEnabled());  // browse field state
     OpenBox(s);
-    QVERIFY(f.Panel9->isVisible());
-    QCOMPARE(f.Panel9->geometry(), QRect(81, 73, 641, 98));
-    QCOMPARE(f.Panel9->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
+    QVERIFY(f.search.Panel9->isVisible());
+    QCOMPARE(f.search.Panel9->geometry(), QRect(81, 73, 641, 98));
+    QCOMPARE(f.search.Panel9->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
     // In front of the record panel's other controls.
-    QCOMPARE(f.PainelComponentes->childAt(QPoint(100, 125)), static_cast<QWidget*>(f.NomeComponente));
+    QCOMPARE(f.PainelComponentes->childAt(QPoint(100, 125)), static_cast<QWidget*>(f.search.NomeComponente));
     QVERIFY(AllEnabled(f, false));
     QVERIFY(!widgets::IsCancel(f.BotFecharComp));
-    QVERIFY(f.NomeComponente->isEnabled());
-    QTRY_COMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.NomeComponente));
+    QVERIFY(f.search.NomeComponente->isEnabled());
+    QTRY_COMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.search.NomeComponente));
 }
 
 void SearchTest::emptyBoxOrEscapeClosesWithoutSearching_data() {
@@ -100,11 +100,11 @@ void SearchTest::emptyBoxOrEscapeClosesWithoutSearching() {
     LoggedIn s(*registry_);
     app::TFormCadCaps& f = s.form();
     OpenBox(s);
-    QTest::keyClicks(f.NomeComponente, typed);
-    QTest::keyClick(f.NomeComponente, Qt::Key(key));
-    QVERIFY(!f.Panel9->isVisible());
+    QTest::keyClicks(f.search.NomeComponente, typed);
+    QTest::keyClick(f.search.NomeComponente, Qt::Key(key));
+    QVERIFY(!f.search.Panel9->isVisible());
     QVERIFY(!s.dm().CompNome.active());  // nothing was searched
-    QVERIFY(!f.PainelPesqComp->isVisible());
+    QVERIFY(!f.search.PainelPesqComp->isVisible());
     QVERIFY(AllEnabled(f, true));
     QVERIFY(widgets::IsCancel(f.BotFecharComp));
     QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.BotPesqcomp));
@@ -151,13 +151,13 @@ void SearchTest::search() {
     LoggedIn s(*registry_);
     app::TFormCadCaps& f = s.form();
     Search(s, typed);
-    QCOMPARE(f.NomeComponente->text(), shown);
+    QCOMPARE(f.search.NomeComponente->text(), shown);
     QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
-    QVERIFY(!f.PainelPesqComp->isVisible() || outcome == "names");
-    QVERIFY(!f.PainelPesqSino->isVisible() || outcome == "synonyms");
+    QVERIFY(!f.search.PainelPesqComp->isVisible() || outcome == "names");
+    QVERIFY(!f.search.PainelPesqSino->isVisible() || outcome == "synonyms");
     if (outcome == "moved") {
-        QVERIFY(!f.Panel9->isVisible());
+        QVERIFY(!f.search.Panel9->isVisible());
         QVERIFY(AllEnabled(f, true));
         QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.BotPesqcomp));
         // The moved-to component's synonyms are loaded.
@@ -165,23 +165,23 @@ void SearchTest::search() {
         for (own.first(); !own.eof(); own.next()) QCOMPARE(own.fieldByName("CODIGO").asString(), s.currentCode());
         QVERIFY(s.messages.shown.empty());
     } else if (outcome == "names") {
-        QVERIFY(f.PainelPesqComp->isVisible());
-        QCOMPARE(f.PainelPesqComp->geometry(), QRect(13, 72, 548, 464));
-        QVERIFY(!f.Panel9->isVisible());
+        QVERIFY(f.search.PainelPesqComp->isVisible());
+        QCOMPARE(f.search.PainelPesqComp->geometry(), QRect(13, 72, 548, 464));
+        QVERIFY(!f.search.Panel9->isVisible());
         QCOMPARE(s.dm().CompNome.recordCount(), rows);
-        QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.GradeCompNomes));
+        QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.search.GradeCompNomes));
         QVERIFY(AllEnabled(f, false));
         QVERIFY(!s.dm().SinoNome.active());  // names found: synonyms never asked
     } else if (outcome == "synonyms") {
-        QVERIFY(f.PainelPesqSino->isVisible());
-        QCOMPARE(f.PainelPesqSino->geometry(), QRect(107, 80, 366, 321));
-        QVERIFY(!f.Panel9->isVisible());
+        QVERIFY(f.search.PainelPesqSino->isVisible());
+        QCOMPARE(f.search.PainelPesqSino->geometry(), QRect(107, 80, 366, 321));
+        QVERIFY(!f.search.Panel9->isVisible());
         QCOMPARE(s.dm().SinoNome.recordCount(), rows);
-        QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.GradeSinoNomes));
+        QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.search.GradeSinoNomes));
         QVERIFY(AllEnabled(f, false));
     } else {
         QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(NotFound(qPrintable(shown)))});
-        QVERIFY(f.Panel9->isVisible());  // corrected and searched again, or left with Esc
+        QVERIFY(f.search.Panel9->isVisible());  // corrected and searched again, or left with Esc
         QVERIFY(AllEnabled(f, true));
         QVERIFY(!s.dm().CompNome.active());
         QVERIFY(!s.dm().SinoNome.active());
@@ -224,7 +224,7 @@ void SearchTest::aTextAsLongAsItsColumnFindsItsRow() {
     } remove{*registry_, synonym};
     LoggedIn s(*registry_);
     Search(s, typed);
-    QCOMPARE(s.form().NomeComponente->text(), typed);
+    QCOMPARE(s.form().search.NomeComponente->text(), typed);
     QCOMPARE(s.currentCode(), code.toStdString());
     QVERIFY(s.messages.shown.empty());
 }
@@ -233,11 +233,11 @@ void SearchTest::textSurvivesBetweenSearches() {
     LoggedIn s(*registry_);
     app::TFormCadCaps& f = s.form();
     Search(s, "zincum");
-    QVERIFY(!f.Panel9->isVisible());
+    QVERIFY(!f.search.Panel9->isVisible());
     OpenBox(s);
-    QCOMPARE(f.NomeComponente->text(), QStringLiteral("Zincum"));
+    QCOMPARE(f.search.NomeComponente->text(), QStringLiteral("Zincum"));
     // Searched again from the same text.
-    QTest::keyClick(f.NomeComponente, Qt::Key_Return);
+    QTest::keyClick(f.search.NomeComponente, Qt::Key_Return);
     QCOMPARE(s.currentCode(), std::string("000008"));
 }
 
@@ -263,10 +263,10 @@ void SearchTest::pickLists() {
     app::TFormCadCaps& f = s.form();
     Search(s, typed);
     const bool names = typed == "bry";
-    QFrame* panel = names ? f.PainelPesqComp : f.PainelPesqSino;
-    widgets::DBGrid* grid = names ? f.GradeCompNomes : f.GradeSinoNomes;
-    QPushButton* accept = names ? f.AceitaComp : f.BitBtn10;
-    QPushButton* abandon = names ? f.AbandonaPesqComp : f.BitBtn11;
+    QFrame* panel = names ? f.search.PainelPesqComp : f.search.PainelPesqSino;
+    widgets::DBGrid* grid = names ? f.search.GradeCompNomes : f.search.GradeSinoNomes;
+    QPushButton* accept = names ? f.search.AceitaComp : f.search.BitBtn10;
+    QPushButton* abandon = names ? f.search.AbandonaPesqComp : f.search.BitBtn11;
     QVERIFY(panel->isVisible());
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->dataSet()->recNo(), 2);
@@ -281,7 +281,7 @@ void SearchTest::pickLists() {
     QCOMPARE(s.currentCode(), widgets::ToWindows1252(code));
     QCOMPARE(f.DBEdit50->text(), code);
     QVERIFY(!panel->isVisible());
-    QVERIFY(!f.Panel9->isVisible());
+    QVERIFY(!f.search.Panel9->isVisible());
     QVERIFY(AllEnabled(f, true));
     QCOMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.BotPesqcomp));
     if (names) QVERIFY(!s.dm().CompNome.active());

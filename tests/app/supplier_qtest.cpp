@@ -12,6 +12,7 @@
 #include "running_program.h"
 #include "support/installation.h"
 #include "support/tempdir.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
@@ -65,7 +66,7 @@ struct Identified : apptest::IdentifiedProgram {
         QTest::keyClicks(f().DBEditFornecedor, text);
         QCOMPARE(component().state(), data::DataSetState::Edit);
     }
-    bool listShown() { return f().PanelPesqFornec->isVisible(); }
+    bool listShown() { return f().suppliers.PanelPesqFornec->isVisible(); }
     std::string currentName() { return program.dm->Forneced.fieldByName("NOME").asString(); }
     void post() { QTest::mouseClick(program.form.DBNavigator1->button(widgets::DBNavigator::Post), Qt::LeftButton); }
 };
@@ -117,7 +118,8 @@ void SupplierTest::activationWritesTheFileAndLoadsThePickLists() {
     for (const std::string& name : names) bytes += name + "\r\n";
     QCOMPARE(testsupport::ReadFile(SupplierFile(inst)), bytes);
     app::TFormCadCaps& f = s.program.form;
-    for (widgets::DBGrid* grid : {f.DBGridHDH, f.DBGridHCH, f.DBGridHLM, f.DBGridHFC}) {
+    for (const data::PotencyScale& scale : data::kPotencyScales) {
+        widgets::DBGrid* grid = f.PotencyGrid(scale.scale);
         QCOMPARE(grid->columns().at(3).fieldName, std::string("FORNECEDOR"));
         QCOMPARE(grid->columns().at(3).pickList, names);
     }
@@ -202,12 +204,12 @@ void SupplierTest::otherTextOpensTheListAtTheNearestName() {
     s.typeSupplier(typed);
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_VERIFY(s.listShown());
-    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBGridPesqFornec));
+    QCOMPARE(Focus(), static_cast<QWidget*>(s.f().suppliers.DBGridPesqFornec));
     QCOMPARE(s.currentName(), widgets::ToWindows1252(nearest));
-    QCOMPARE(s.f().PanelPesqFornec->geometry(), QRect(64, 104, 505, 273));
+    QCOMPARE(s.f().suppliers.PanelPesqFornec->geometry(), QRect(64, 104, 505, 273));
     // Every column of the suppliers, titled by its name.
-    QCOMPARE(s.f().DBGridPesqFornec->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
-    QCOMPARE(s.f().DBGridPesqFornec->columnCount(), 16);
+    QCOMPARE(s.f().suppliers.DBGridPesqFornec->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    QCOMPARE(s.f().suppliers.DBGridPesqFornec->columnCount(), 16);
     // The cost field never took the focus on the way, so its check stayed silent.
     QVERIFY(s.messages.shown.empty());
 }
@@ -231,11 +233,11 @@ void SupplierTest::confirmingTakesTheTradeName() {
     // Typed in small letters, it lands on the name a reader expects.
     QCOMPARE(s.currentName(), std::string("Dinamica Homeopatia Ltda"));
     if (how == "Enter")
-        QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Return);
+        QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_Return);
     else if (how == "letter")
-        QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_A);
+        QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_A);
     else
-        QTest::mouseClick(s.f().BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(s.f().suppliers.BitBtn3, Qt::LeftButton);
     QTRY_VERIFY(!s.listShown());
     QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("Dinamica"));
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEdit2));
@@ -253,7 +255,7 @@ void SupplierTest::escapeOnlyGoesBack() {
     s.typeSupplier("dinamica");
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_VERIFY(s.listShown());
-    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Escape);
+    QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_Escape);
     QTRY_VERIFY(!s.listShown());
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
     QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("dinamica"));
@@ -263,7 +265,7 @@ void SupplierTest::escapeOnlyGoesBack() {
     // Leaving the field with that text opens the list again; "Esc" goes back too.
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Return);
     QTRY_VERIFY(s.listShown());
-    QTest::mouseClick(s.f().BitBtn9, Qt::LeftButton);
+    QTest::mouseClick(s.f().suppliers.BitBtn9, Qt::LeftButton);
     QTRY_VERIFY(!s.listShown());
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
     QCOMPARE(inst.scalar("select FORNECEDOR from COMPONEN where CODIGO = '000001'"), std::string());
@@ -283,15 +285,15 @@ void SupplierTest::confirmingOutsideEditingOnlyShowsTheTradeName() {
     // Escape goes back to the field here too, although "&Fechar" is enabled:
     // the list says Esc leaves it, not the program.
     QVERIFY(s.f().BotFecharComp->isEnabled());
-    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Escape);
+    QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_Escape);
     QTRY_VERIFY(!s.listShown());
     QVERIFY(s.f().isVisible());
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().DBEditFornecedor));
     QTest::keyClick(s.f().DBEditFornecedor, Qt::Key_Tab);
     QTRY_VERIFY(s.listShown());
     QCOMPARE(s.currentName(), std::string("Sul Homeopatica Comercio Ltda"));
-    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Up);
-    QTest::keyClick(s.f().DBGridPesqFornec, Qt::Key_Return);
+    QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_Up);
+    QTest::keyClick(s.f().suppliers.DBGridPesqFornec, Qt::Key_Return);
     QTRY_VERIFY(!s.listShown());
     QCOMPARE(s.f().DBEditFornecedor->text(), QStringLiteral("Dinamica"));
     QCOMPARE(Focus(), static_cast<QWidget*>(s.f().BotFecharComp));

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "app/program.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -74,12 +75,12 @@ struct Identified : FilledInstallation, apptest::RunningProgram {
     // "&Tabela", until the table's grid has the focus.
     bool openTable() {
         click(f.botgradecomp);
-        return QTest::qWaitFor([this] { return f.GradeComponentes->hasFocus(); });
+        return QTest::qWaitFor([this] { return f.table.GradeComponentes->hasFocus(); });
     }
     // "Fic&ha Técnica", until the sheet has the focus.
     bool openSheet() {
         click(f.BotFichaTec);
-        return QTest::qWaitFor([this] { return QApplication::focusWidget() == f.DBFichaTec; });
+        return QTest::qWaitFor([this] { return QApplication::focusWidget() == f.sheet.DBFichaTec; });
     }
     std::vector<QPushButton*> commandButtons() const {
         return {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos};
@@ -136,17 +137,17 @@ private slots:
 void TableAndSheetTest::theTableOpensOverTheRecordPanel() {
     Identified s;
     app::TFormCadCaps& f = s.f;
-    QVERIFY(!f.pnlTabelaComp->isVisible());
+    QVERIFY(!f.table.pnlTabelaComp->isVisible());
     s.click(f.botgradecomp);
-    QVERIFY(f.pnlTabelaComp->isVisible());
-    QCOMPARE(f.pnlTabelaComp->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
-    QCOMPARE(f.pnlTabelaComp->geometry(), QRect(5, 79, 769, 483));
+    QVERIFY(f.table.pnlTabelaComp->isVisible());
+    QCOMPARE(f.table.pnlTabelaComp->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
+    QCOMPARE(f.table.pnlTabelaComp->geometry(), QRect(5, 79, 769, 483));
     QVERIFY(s.commandButtonsEnabled(false));
     QVERIFY(!f.DBNavigator1->isEnabled());
     QVERIFY(!f.DBEdit2->isEnabled());  // browse field state
-    QCOMPARE(f.LabelTabelaComp->text(), QString::fromUtf8("Tabela de Matérias Primas Homeopáticas"));
-    QCOMPARE(f.BitBtn13->text(), QString::fromUtf8("&Fechar Tabela de Componentes"));
-    QAbstractItemModel* model = f.GradeComponentes->model();
+    QCOMPARE(f.table.LabelTabelaComp->text(), QString::fromUtf8("Tabela de Matérias Primas Homeopáticas"));
+    QCOMPARE(f.table.BitBtn13->text(), QString::fromUtf8("&Fechar Tabela de Componentes"));
+    QAbstractItemModel* model = f.table.GradeComponentes->model();
     QStringList titles;
     for (int i = 0; i < model->columnCount(); ++i) titles << model->headerData(i, Qt::Horizontal).toString();
     QCOMPARE(titles, (QStringList{QString::fromUtf8(" Descrição"), QString::fromUtf8("Código"), "Custo Unit R$",
@@ -154,10 +155,10 @@ void TableAndSheetTest::theTableOpensOverTheRecordPanel() {
     QCOMPARE(model->rowCount(), 5);
     QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("Calendula"));
     QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("000003"));
-    QVERIFY(f.GradeComponentes->verticalHeader()->isVisible());  // the row indicator
-    QCOMPARE(f.GradeComponentes->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-    QVERIFY(f.GradeComponentes->showGrid());
-    QCOMPARE(f.GradeComponentes->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(f.table.GradeComponentes->verticalHeader()->isVisible());  // the row indicator
+    QCOMPARE(f.table.GradeComponentes->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QVERIFY(f.table.GradeComponentes->showGrid());
+    QCOMPARE(f.table.GradeComponentes->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
 void TableAndSheetTest::evenRowsAreTinted_data() {
@@ -169,7 +170,7 @@ void TableAndSheetTest::evenRowsAreTinted_data() {
 void TableAndSheetTest::evenRowsAreTinted() {
     QFETCH(int, current);
     Identified s;
-    widgets::DBGrid* grid = s.f.GradeComponentes;
+    widgets::DBGrid* grid = s.f.table.GradeComponentes;
     QVERIFY(s.openTable());
     for (int i = 1; i < current; ++i) QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(s.c.recNo(), current);
@@ -199,22 +200,22 @@ void TableAndSheetTest::movingInTheTableMovesTheRegistry() {
     app::TFormCadCaps& f = s.f;
     data::TDM& dm = *s.program.dm;
     QVERIFY(s.openTable());
-    QTest::keyClick(f.GradeComponentes, Qt::Key_Down);
+    QTest::keyClick(f.table.GradeComponentes, Qt::Key_Down);
     QCOMPARE(s.current("CODIGO"), std::string("000002"));
     // Its synonyms and lots came with it.
     QCOMPARE(dm.CDS_HCH.recordCount(), 2);
     QCOMPARE(dm.Sinonimos.recordCount(), 1);
-    QCOMPARE(f.DBGridHCH->model()->rowCount(), 2);
+    QCOMPARE(f.PotencyGrid(data::Scale::CH)->model()->rowCount(), 2);
     // A click on the fourth row.
-    const QRect fourth = f.GradeComponentes->visualRect(f.GradeComponentes->model()->index(3, 0));
-    QTest::mouseClick(f.GradeComponentes->viewport(), Qt::LeftButton, {}, fourth.center());
+    const QRect fourth = f.table.GradeComponentes->visualRect(f.table.GradeComponentes->model()->index(3, 0));
+    QTest::mouseClick(f.table.GradeComponentes->viewport(), Qt::LeftButton, {}, fourth.center());
     QCOMPARE(s.current("CODIGO"), std::string("000004"));
     QCOMPARE(dm.CDS_HCH.recordCount(), 0);
-    QTest::keyClick(f.GradeComponentes, Qt::Key_Up);
+    QTest::keyClick(f.table.GradeComponentes, Qt::Key_Up);
     QCOMPARE(s.current("CODIGO"), std::string("000003"));
     // Closing leaves the registry on that component.
-    s.click(f.BitBtn13);
-    QVERIFY(!f.pnlTabelaComp->isVisible());
+    s.click(f.table.BitBtn13);
+    QVERIFY(!f.table.pnlTabelaComp->isVisible());
     QCOMPARE(s.current("CODIGO"), std::string("000003"));
     QCOMPARE(f.DBEdit1->text(), QStringLiteral("Calendula"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.DBEdit1));
@@ -227,7 +228,7 @@ void TableAndSheetTest::movingInTheTableMovesTheRegistry() {
 
 void TableAndSheetTest::theTableRefusesEditing() {
     Identified s;
-    widgets::DBGrid* grid = s.f.GradeComponentes;
+    widgets::DBGrid* grid = s.f.table.GradeComponentes;
     QVERIFY(s.openTable());
     QTest::keyClicks(grid, "zz");
     QTest::keyClick(grid, Qt::Key_F2);
@@ -247,12 +248,12 @@ void TableAndSheetTest::aTableOf50000DrawsOnlyTheRowsInView() {
         "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values (lpad(:i, 6, '0'), 'Z' || lpad(:i, 6, '0'), 'HOM', 'gts'); "
         "i = i + 1; end end");
     app::TFormCadCaps& f = s.f;
-    widgets::DBGrid* grid = f.GradeComponentes;
+    widgets::DBGrid* grid = f.table.GradeComponentes;
     // Which rows are drawn, watched through the table's own drawing rule.
     std::vector<int> drawn;
     grid->setDrawColumnCellHook([&](int recNo, bool selected, widgets::CellColours& colours) {
         drawn.push_back(recNo);
-        f.GradeComponentesDrawColumnCell(recNo, selected, colours);
+        f.table.GradeComponentesDrawColumnCell(recNo, selected, colours);
     });
     QVERIFY(s.openTable());
     QCOMPARE(grid->model()->rowCount(), 50000);
@@ -282,7 +283,7 @@ void TableAndSheetTest::ctrlDeleteInTheTable_data() {
 void TableAndSheetTest::ctrlDeleteInTheTable() {
     QFETCH(bool, ok);
     Identified s;
-    widgets::DBGrid* grid = s.f.GradeComponentes;
+    widgets::DBGrid* grid = s.f.table.GradeComponentes;
     QVERIFY(s.openTable());
     QTest::keyClick(grid, Qt::Key_Down);
     s.answer = ok;
@@ -301,16 +302,16 @@ void TableAndSheetTest::ctrlDeleteInTheTable() {
 void TableAndSheetTest::openingTheSheetEditsTheComponent() {
     Identified s;
     app::TFormCadCaps& f = s.f;
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     s.click(f.BotFichaTec);
-    QVERIFY(f.PainelFichaTecnica->isVisible());
-    QCOMPARE(f.PainelFichaTecnica->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
-    QCOMPARE(f.PainelFichaTecnica->geometry(), QRect(89, 117, 685, 418));
-    QCOMPARE(f.LabelFichaTecnica->text(), QString::fromUtf8("Ficha Técnica"));
-    QCOMPARE(f.BotFecharFT->text(), QStringLiteral("Salvar"));
+    QVERIFY(f.sheet.PainelFichaTecnica->isVisible());
+    QCOMPARE(f.sheet.PainelFichaTecnica->parentWidget(), static_cast<QWidget*>(f.PainelComponentes));
+    QCOMPARE(f.sheet.PainelFichaTecnica->geometry(), QRect(89, 117, 685, 418));
+    QCOMPARE(f.sheet.LabelFichaTecnica->text(), QString::fromUtf8("Ficha Técnica"));
+    QCOMPARE(f.sheet.BotFecharFT->text(), QStringLiteral("Salvar"));
     QCOMPARE(s.c.state(), data::DataSetState::Edit);
     QVERIFY(s.commandButtonsEnabled(false));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.DBFichaTec));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet.DBFichaTec));
 }
 
 void TableAndSheetTest::escapeAtOncePostsTheComponentUnchanged() {
@@ -320,8 +321,8 @@ void TableAndSheetTest::escapeAtOncePostsTheComponentUnchanged() {
     // Another workstation changes the cost meanwhile: the post refreshes the
     // record set and shows it; a cancel would not.
     s.inst.execute("update COMPONEN set CUSTOUNITR = 7.5 where CODIGO = '000001'");
-    QTest::keyClick(f.DBFichaTec, Qt::Key_Escape);
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_Escape);
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     QCOMPARE(s.c.state(), data::DataSetState::Browse);
     QCOMPARE(s.c.fieldByName("CUSTOUNITR").asFloat(), 7.5);
     QVERIFY(s.commandButtonsEnabled(true));
@@ -334,20 +335,20 @@ void TableAndSheetTest::aTypedSheetIsStored() {
     Identified s;
     app::TFormCadCaps& f = s.f;
     QVERIFY(s.openSheet());
-    Type(f.DBFichaTec, QString::fromUtf8("Ação: febre"));
-    QTest::keyClick(f.DBFichaTec, Qt::Key_Return);  // a new line, not the next control
-    Type(f.DBFichaTec, QString::fromUtf8("Dose única"));
-    s.click(f.BotFecharFT);
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    Type(f.sheet.DBFichaTec, QString::fromUtf8("Ação: febre"));
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_Return);  // a new line, not the next control
+    Type(f.sheet.DBFichaTec, QString::fromUtf8("Dose única"));
+    s.click(f.sheet.BotFecharFT);
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     QCOMPARE(s.c.state(), data::DataSetState::Browse);
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"),
              platform::Latin1("Ação: febre\r\nDose única"));
     QVERIFY(s.messages.shown.empty());
     // Shown again on the next visit.
     s.click(f.BotFichaTec);
-    QCOMPARE(f.DBFichaTec->toPlainText(), QString::fromUtf8("Ação: febre\nDose única"));
-    QTest::keyClick(f.DBFichaTec, Qt::Key_Escape);
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    QCOMPARE(f.sheet.DBFichaTec->toPlainText(), QString::fromUtf8("Ação: febre\nDose única"));
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_Escape);
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
 }
 
 void TableAndSheetTest::aLongPastedSheetIsStoredByteForByte() {
@@ -360,9 +361,9 @@ void TableAndSheetTest::aLongPastedSheetIsStoredByteForByte() {
     text.truncate(200000);
     QApplication::clipboard()->setText(text);
     QVERIFY(s.openSheet());
-    QTest::keyClick(f.DBFichaTec, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(f.DBFichaTec, Qt::Key_Escape);
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_Escape);
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     QString stored = text;
     stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"), widgets::ToWindows1252(stored));
@@ -381,9 +382,9 @@ void TableAndSheetTest::anInsertStaysAnInsertAndSalvarPostsIt() {
     s.click(f.BotFichaTec);
     QCOMPARE(s.c.state(), data::DataSetState::Insert);
     QCOMPARE(s.current("CODIGO"), std::string("000006"));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.DBFichaTec));
-    QTest::keyClicks(f.DBFichaTec, "Ferro");
-    s.click(f.BotFecharFT);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet.DBFichaTec));
+    QTest::keyClicks(f.sheet.DBFichaTec, "Ferro");
+    s.click(f.sheet.BotFecharFT);
     QCOMPARE(s.c.state(), data::DataSetState::Browse);
     QCOMPARE(s.inst.scalar("select COMPONENTE from COMPONEN where CODIGO = '000006'"), std::string("Ferrum metallicum"));
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000006'"), std::string("Ferro"));
@@ -397,13 +398,13 @@ void TableAndSheetTest::aRefusedPostClosesTheSheetWithoutAMessageOfItsOwn() {
     s.click(f.DBNavigator1->button(widgets::DBNavigator::Insert));
     f.BotFichaTec->setEnabled(true);
     QVERIFY(s.openSheet());
-    QTest::keyClicks(f.DBFichaTec, "sem nome");
-    s.click(f.BotFecharFT);
+    QTest::keyClicks(f.sheet.DBFichaTec, "sem nome");
+    s.click(f.sheet.BotFecharFT);
     // Leaving the empty description for the button asked for it first.
     QCOMPARE(s.messages.texts(),
              (std::vector<std::string>{platform::Latin1("Favor digitar a Descrição do Produto."),
                                        platform::Latin1("Descrição e/ou Código em branco. Cadastro será Cancelado.")}));
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     QVERIFY(s.commandButtonsEnabled(true));
     // As the refused post left it: the new row cancelled, nothing stored.
     QCOMPARE(s.c.state(), data::DataSetState::Browse);
@@ -415,11 +416,11 @@ void TableAndSheetTest::aChangeTheServerRefusesIsTold() {
     Identified s;
     app::TFormCadCaps& f = s.f;
     QVERIFY(s.openSheet());
-    QTest::keyClicks(f.DBFichaTec, "nota");
+    QTest::keyClicks(f.sheet.DBFichaTec, "nota");
     // Another workstation deletes the component meanwhile.
     s.inst.execute("delete from COMPONEN where CODIGO = '000001'");
-    s.click(f.BotFecharFT);
-    QVERIFY(!f.PainelFichaTecnica->isVisible());
+    s.click(f.sheet.BotFecharFT);
+    QVERIFY(!f.sheet.PainelFichaTecnica->isVisible());
     QVERIFY(s.commandButtonsEnabled(true));
     QCOMPARE(s.messages.shown.size(), size_t{1});
     QCOMPARE(s.messages.shown[0].kind, platform::MessageKind::Error);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "app/form_cadcaps.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 #include "platform/text.h"
 #include "running_program.h"
@@ -83,7 +84,7 @@ struct Identified : Registry, apptest::IdentifiedProgram {
     void navigator(widgets::DBNavigator::Button b) { click(f.DBNavigator1->button(b)); }
     bool openSheet() {
         click(f.BotFichaTec);
-        return QTest::qWaitFor([this] { return QApplication::focusWidget() == f.DBFichaTec; });
+        return QTest::qWaitFor([this] { return QApplication::focusWidget() == f.sheet.DBFichaTec; });
     }
     // Clicks a cell of a grid and opens its editor.
     QWidget* cellEditor(widgets::DBGrid* grid, int row, int column) {
@@ -120,7 +121,7 @@ void TextTest::theCodePageGoesThroughDatabaseFileAndWindow() {
     // Database to file: the supplier list holds the name byte for byte.
     QCOMPARE(testsupport::ReadFile(s.inst.programFolder() + "dados/Fornec.txt"), HighBytes() + "\r\n");
     // File to window: the lots' supplier list shows the characters.
-    QWidget* editor = s.cellEditor(f.DBGridHCH, 0, 3);
+    QWidget* editor = s.cellEditor(f.PotencyGrid(data::Scale::CH), 0, 3);
     auto* combo = qobject_cast<QComboBox*>(editor);
     QVERIFY(combo);
     const int item = combo->findText(HighCharacters());
@@ -133,14 +134,14 @@ void TextTest::theCodePageGoesThroughDatabaseFileAndWindow() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
     QTRY_VERIFY(!list->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(f.DBGridHCH, Qt::Key_Up);  // leaves the row: the lot is posted and applied
+    QTest::keyClick(f.PotencyGrid(data::Scale::CH), Qt::Key_Up);  // leaves the row: the lot is posted and applied
     QTRY_COMPARE(s.inst.scalar("select FORNECEDOR from HCH where CODIGO = '000001'"), HighBytes());
     // Database to window and back through the technical sheet.
     QVERIFY(s.openSheet());
-    QCOMPARE(f.DBFichaTec->toPlainText(), HighCharacters());
-    QTest::keyClick(f.DBFichaTec, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(f.DBFichaTec, "x");
-    s.click(f.BotFecharFT);
+    QCOMPARE(f.sheet.DBFichaTec->toPlainText(), HighCharacters());
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.sheet.DBFichaTec, "x");
+    s.click(f.sheet.BotFecharFT);
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"), HighBytes() + "x");
     QVERIFY(s.messages.shown.empty());
 }
@@ -150,13 +151,13 @@ void TextTest::typedTextIsStoredAsTheSuiteStoresIt() {
     app::TFormCadCaps& f = s.f;
     const QString typed = QString::fromUtf8("Tintura – “mãe” 5‰ • €10");
     QVERIFY(s.openSheet());
-    QTest::keyClick(f.DBFichaTec, Qt::Key_A, Qt::ControlModifier);
-    TypeCharacters(f.DBFichaTec, typed);
-    s.click(f.BotFecharFT);
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_A, Qt::ControlModifier);
+    TypeCharacters(f.sheet.DBFichaTec, typed);
+    s.click(f.sheet.BotFecharFT);
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"),
              std::string("Tintura \x96 \x93m\xE3" "e\x94 5\x89 \x95 \x80" "10"));
     QVERIFY(s.openSheet());
-    QCOMPARE(f.DBFichaTec->toPlainText(), typed);
+    QCOMPARE(f.sheet.DBFichaTec->toPlainText(), typed);
     QVERIFY(s.messages.shown.empty());
 }
 
@@ -175,12 +176,12 @@ void TextTest::charactersOutsideTheCodePageAreKeptOut() {
     // Pasted: the rest is taken, and the user is told what was left out.
     QApplication::clipboard()->setText(QString::fromUtf8("chá 中 😀 € ok"));
     QVERIFY(s.openSheet());
-    QTest::keyClick(f.DBFichaTec, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(f.DBFichaTec, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.sheet.DBFichaTec, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(s.messages.texts(),
              std::vector<std::string>{Latin1(
                  "Caracteres que não podem ser gravados foram deixados de fora do texto: U+4E2D, U+1F600.")});
-    s.click(f.BotFecharFT);
+    s.click(f.sheet.BotFecharFT);
     QCOMPARE(s.inst.scalar("select FICHATECNICA from COMPONEN where CODIGO = '000001'"), Latin1("chá   € ok"));
     QCOMPARE(s.inst.count("select 1 from COMPONEN where FICHATECNICA containing '?' or CLASSE containing '?'"), 0);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The table of components: every homeopathic component in a grid of
+// alternately tinted rows over the record panel, opened by "&Tabela".
+// Moving in the grid moves the registry; closing the table leaves the
+// registry on the component last chosen.
+#include <optional>
+
+#include "app/overlay_panel.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace data {
+class RegistryView;
+class TDM;
+}  // namespace data
+
+namespace widgets {
+class DBGrid;
+struct CellColours;
+}  // namespace widgets
+
+namespace app {
+
+class ControlHandlers;
+class RecordPanel;
+
+class ComponentTable {
+public:
+    ComponentTable(RecordPanel& record, data::RegistryView& view);
+    void Bind(data::TDM& dm);
+
+    void botgradecompClick();
+    // The colours of a cell of the table: even record numbers tinted.
+    void GradeComponentesDrawColumnCell(int recNo, bool selected, widgets::CellColours& colours) const;
+    void BitBtn13Click();
+
+    QFrame* pnlTabelaComp;
+    QLabel* LabelTabelaComp;  // title bar
+    widgets::DBGrid* GradeComponentes;
+    QPushButton* BitBtn13;
+
+private:
+    RecordPanel& record_;
+    data::RegistryView& view_;
+    ControlHandlers* handlers_ = nullptr;
+    std::optional<OverlayPanel> overlay_;
+};
+
+}  // namespace app

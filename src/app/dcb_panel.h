@@ -1,0 +1,63 @@
+#pragma once
+// Standard descriptions: leaving the description fills the component's DCB
+// code from the standard description that equals it; double-clicking the
+// label "Descrição" opens PainelDCB, where the user finds a standard
+// description by typing and copies its code into the component.
+#include <optional>
+
+#include "app/overlay_panel.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class RegistryView;
+class TDM;
+class TDM2;
+}  // namespace data
+
+namespace widgets {
+class DBGrid;
+}
+
+namespace app {
+
+class ControlHandlers;
+class RecordPanel;
+
+class DcbLookup {
+public:
+    DcbLookup(RecordPanel& record, data::RegistryView& view);
+    void Bind(data::TDM& dm, data::TDM2& dm2);
+
+    void DBEdit1Exit();
+    void Label2DblClick();
+    void EditDescrChange();
+    bool EditDescrKeyPress(char key);
+    bool DBGrid1KeyPress(char key);
+    void DBGrid1Enter();
+    void BitBtn4Click();
+    void BitBtn1Click();
+
+    QFrame* PainelDCB;
+    QLineEdit* EditDescr;
+    widgets::DBGrid* DBGrid1;
+    QPushButton* BitBtn4;  // "Usar Código &DCB"
+    QPushButton* BitBtn1;  // "&Voltar"
+
+private:
+    void build();
+    void wire();
+    // What "Usar Código &DCB" and "&Voltar" end with.
+    void closeLookup();
+
+    RecordPanel& record_;
+    data::RegistryView& view_;
+    data::TDM* dm_ = nullptr;
+    data::TDM2* dm2_ = nullptr;
+    ControlHandlers* handlers_ = nullptr;
+    std::optional<OverlayPanel> overlay_;
+};
+
+}  // namespace app
