@@ -88,9 +88,7 @@ void LotExpiryTest::theRowColourFollowsTheExpiry() {
     for (const Case& c : cases) lots.push_back(c.lot);
     Installation inst(IniLine("IP DO SERVIDOR CENTRAL.........................:", ""));
     FillRegistry(inst, lots);
-    apptest::RunningProgram s(inst);
-    s.logIn("MARIA", "1");
-    QVERIFY(s.program.form.PainelComponentes->isVisible());
+    apptest::IdentifiedProgram s(inst);
     widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     QTRY_COMPARE(grid->model()->rowCount(), 5);
     for (int row = 0; row < 5; ++row) {
@@ -111,8 +109,7 @@ void LotExpiryTest::theColoursStayWithTheirRowsAsTheGridScrolls() {
     lots.push_back({20, -5});
     Installation inst(IniLine("IP DO SERVIDOR CENTRAL.........................:", ""));
     FillRegistry(inst, lots);
-    apptest::RunningProgram s(inst);
-    s.logIn("MARIA", "1");
+    apptest::IdentifiedProgram s(inst);
     widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     QTRY_COMPARE(grid->model()->rowCount(), 20);
     const int lastRow = 19;
@@ -153,8 +150,7 @@ void LotExpiryTest::theWarningDaysComeFromTheSetting() {
         if (c.setting) ini += IniLine("ALERTAR QUANDO VALIDADE MENOR QUE N (DIAS).....:", *c.setting);
         Installation inst(ini);
         FillRegistry(inst, lots);
-        apptest::RunningProgram s(inst);
-        s.logIn("MARIA", "1");
+        apptest::IdentifiedProgram s(inst);
         widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
         QTRY_COMPARE(grid->model()->rowCount(), 6);
         for (int row = 0; row < 6; ++row) {

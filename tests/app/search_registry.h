@@ -45,12 +45,8 @@ inline std::unique_ptr<testsupport::Installation> MakeSearchRegistry() {
 }
 
 // The program over an installation, MARIA identified, the record panel shown.
-struct LoggedIn : RunningProgram {
-    explicit LoggedIn(testsupport::Installation& inst) : RunningProgram(inst) {
-        logIn("MARIA", "1");
-        QVERIFY(program.form.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&program.form));
-    }
+struct LoggedIn : IdentifiedProgram {
+    using IdentifiedProgram::IdentifiedProgram;
     app::TFormCadCaps& form() { return program.form; }
     data::TDM& dm() { return *program.dm; }
     std::string currentCode() { return dm().Componentes.fieldByName("CODIGO").asString(); }

@@ -58,16 +58,13 @@ struct FilledInstallation {
 };
 
 // Started and identified as MARIA, on the first component.
-struct Identified : FilledInstallation, apptest::RunningProgram {
+struct Identified : FilledInstallation, apptest::IdentifiedProgram {
     explicit Identified(const std::string& extra = {})
-        : FilledInstallation(extra), RunningProgram(inst), f(program.form), c(program.dm->Componentes) {
+        : FilledInstallation(extra), IdentifiedProgram(inst), f(program.form), c(program.dm->Componentes) {
         widgets::SetConfirm([this](const std::string& question) {
             questions.push_back(question);
             return answer;
         });
-        logIn("MARIA", "1");
-        QVERIFY(f.PainelComponentes->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&f));
     }
     ~Identified() { widgets::SetConfirm(nullptr); }
 
