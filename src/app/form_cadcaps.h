@@ -222,8 +222,6 @@ private:
     bool startupFailed_ = false;
     login::AttemptDelay attemptDelay_;
     QTimer* attemptTimer_ = nullptr;
-    // Counts a wrong password and, when a wait follows, starts showing it.
-    void startAttemptWait();
     // The panel as the wait stands now: the seconds left, OK disabled; when
     // the wait is over, the label hidden and OK enabled again.
     void showAttemptWait();

@@ -90,18 +90,14 @@ void TFormCadCaps::CheckAndSaveSynonym() {
     data::TDM& dm = *dm_;
     data::RecordSet& synonyms = dm.Sinonimos;
     data::RecordSet& component = dm.Componentes;
-    dm.sqlcon1.executeDirect("Delete from Sinonimo where Apelido is null");
+    dm.DeleteNamelessSynonyms();
     if (!CodeFitsSynonyms(synonyms, component.fieldByName("CODIGO").asString())) {
         synonyms.cancel();
         return;
     }
     const std::string synonym =
         data::NormalizeComponentName(synonyms.fieldByName("APELIDO").asString()).substr(0, 50);
-    // Names of every group count; the synonym travels as a parameter.
-    data::Reopen(dm.SQLQuery1, "Select Componente from Componen where Componente = ?", {synonym});
-    const std::string registered =
-        dm.SQLQuery1.recordCount() > 0 ? dm.SQLQuery1.fieldByName("Componente").asString() : std::string();
-    if (synonym == registered) {
+    if (dm.NamesAComponent(synonym)) {
         platform::ShowMessage("\"" + synonym + "\"" +
                               platform::Latin1(" é um componente já cadastrado e não pode ser usado como sinônimo "
                                                "de outro componente"));
@@ -130,7 +126,6 @@ void TFormCadCaps::CheckAndSaveSynonym() {
         }
         synonyms.edit();
     }
-    dm.SQLQuery1.close();
 }
 
 void TFormCadCaps::BotFechSinonClick() {

@@ -1,5 +1,6 @@
 // The rules of the synonym record set: a new synonym belongs to the current
-// component, and every stored change is sent to the server at once.
+// component, and every stored change is sent to the server at once; and the
+// statements of the synonyms editor.
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -28,6 +29,17 @@ void TDM::SinonimosAfterPost(RecordSet&) {
 void TDM::SinonimosAfterDelete(RecordSet&) {
     Sinonimos.applyUpdates(0);
     TellRefusedAndDrop(Sinonimos, NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true));
+}
+
+void TDM::DeleteNamelessSynonyms() { sqlcon1.executeDirect("Delete from Sinonimo where Apelido is null"); }
+
+bool TDM::NamesAComponent(const std::string& synonym) {
+    // The synonym travels as a parameter.
+    Reopen(SQLQuery1, "Select Componente from Componen where Componente = ?", {synonym});
+    const std::string registered =
+        SQLQuery1.recordCount() > 0 ? SQLQuery1.fieldByName("Componente").asString() : std::string();
+    SQLQuery1.close();
+    return synonym == registered;
 }
 
 }  // namespace data

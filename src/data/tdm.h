@@ -74,6 +74,11 @@ public:
     // Manual pages are stored as soon as they are posted or deleted.
     void TutorialAfterPost(RecordSet& rs);
     void TutorialAfterDelete(RecordSet& rs);
+    // Opens Tutorial on the pages of one subject of the Manual, in page order.
+    void OpenManualPages(const std::string& subject);
+    // The number a new page of the subject gets: one after the highest stored
+    // (1 when none is).
+    int64_t NextManualPage(const std::string& subject);
 
     // The registry window the component rules switch and read.
     void SetView(RegistryView* view) { view_ = view; }
@@ -128,6 +133,11 @@ public:
     void SinonimosAfterInsert(RecordSet& rs);
     void SinonimosAfterPost(RecordSet& rs);
     void SinonimosAfterDelete(RecordSet& rs);
+    // Removes, on the server, the synonym rows without a name.
+    void DeleteNamelessSynonyms();
+    // Whether a synonym (in the stored form of names) is taken by a
+    // component's name, of any group. An empty one counts as taken.
+    bool NamesAComponent(const std::string& synonym);
 
     // The four lot record sets in the order the component rules' moves post
     // and reload them (CH, D, LM, FC/K).

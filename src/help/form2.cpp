@@ -24,11 +24,6 @@ namespace help {
 
 namespace {
 
-// The subject travels as a bound value: an apostrophe in it is just a character.
-constexpr const char* kPagesSelect =
-    "Select Assunto, Pagina, Texto from TUTORIAL where Assunto = ? order by ASSUNTO, PAGINA";
-constexpr const char* kHighestPageSelect = "Select Max(Pagina) as QdePaginas from Tutorial where ASSUNTO = ?";
-
 constexpr std::size_t kSubjectLength = 60;
 constexpr std::size_t kPageLength = 1000;
 
@@ -188,7 +183,7 @@ void TForm2::FormActivate() {
     subject_ = HelpSubject().substr(0, kSubjectLength);
     bindControls();
     data::RecordSet& pages = dm_->Tutorial;
-    data::Reopen(pages, kPagesSelect, {subject_});
+    dm_->OpenManualPages(subject_);
     pages.AfterInsert = [this](data::RecordSet& rs) { startBlankPage(rs); };
     pages.first();
     if (pages.recordCount() == 0) {
@@ -227,14 +222,7 @@ void TForm2::BitBtn1Click() {
     pages.next();
 }
 
-int64_t TForm2::nextPageNumber() {
-    data::RecordSet& highest = dm_->SQLQueryTutorial;
-    data::Reopen(highest, kHighestPageSelect, {subject_});
-    // No stored page gives a null maximum, read as 0: the new page is 1.
-    const int64_t next = highest.fieldByName("QdePaginas").asInteger() + 1;
-    highest.close();
-    return next;
-}
+int64_t TForm2::nextPageNumber() { return dm_->NextManualPage(subject_); }
 
 void TForm2::startBlankPage(data::RecordSet& pages) {
     if (pages.recordCount() != 0 || !pages.fieldByName("ASSUNTO").isNull()) return;

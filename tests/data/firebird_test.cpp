@@ -14,34 +14,26 @@
 #include "data/sql_script.h"
 #include "platform/text.h"
 #include "support/database.h"
+#include "support/engine.h"
 
 namespace {
 
 using fb::Value;
 
-enum class Engine { Embedded, Server };
-
-std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::Embedded ? "Embedded" : "Server";
-}
+using testsupport::Engine;
 
 // One fresh database per test, on the engine the test runs with.
 class FirebirdTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (GetParam() == Engine::Embedded) {
-            embedded_ = std::make_unique<testsupport::EmbeddedDatabase>();
-            return;
-        }
         std::string reason;
-        server_ = testsupport::ServerDatabase::createOrSkipReason(reason);
-        if (!server_) GTEST_SKIP() << reason;
+        db_ = testsupport::EngineDatabase::make(GetParam(), reason);
+        if (!db_) GTEST_SKIP() << reason;
     }
-    fb::Attachment attach() { return embedded_ ? embedded_->attach() : server_->attach(); }
-    std::string path() { return embedded_ ? embedded_->path() : server_->path(); }
+    fb::Attachment attach() { return db_->attach(); }
+    std::string path() { return db_->path(); }
 
-    std::unique_ptr<testsupport::EmbeddedDatabase> embedded_;
-    std::unique_ptr<testsupport::ServerDatabase> server_;
+    std::unique_ptr<testsupport::EngineDatabase> db_;
 };
 
 // Every value of a one-row select.
@@ -383,7 +375,7 @@ TEST(FirebirdStatement, MisuseIsAnErrorNotACrash) {
     EXPECT_TRUE(moved.attached());
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirebirdTest, ::testing::Values(Engine::Embedded, Engine::Server), EngineName);
+INSTANTIATE_TEST_SUITE_P(, FirebirdTest, testsupport::BothEngines(), testsupport::EngineParamName);
 
 TEST(FirebirdCalendar, DaysCountFrom1858November17) {
     struct Case {

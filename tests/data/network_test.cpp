@@ -77,7 +77,7 @@ class NetworkFailure : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        db_ = rstest::TestDatabase::make(rstest::Where::Server, reason);
+        db_ = rstest::TestDatabase::make(rstest::Engine::Server, reason);
         if (!db_) GTEST_SKIP() << reason;
         proxy_ = std::make_unique<TcpProxy>();
         for (const char* code : {"A", "B", "C"}) db_->addItem(code, std::string("item ") + code, int64_t{1});

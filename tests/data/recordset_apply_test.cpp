@@ -8,9 +8,9 @@ namespace {
 
 using data::RecordSet;
 using data::UpdateMode;
-using rstest::Where;
+using rstest::Engine;
 
-class RecordSetApply : public ::testing::TestWithParam<Where> {
+class RecordSetApply : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         std::string reason;
@@ -344,7 +344,6 @@ TEST_P(RecordSetApply, DecimalsStayExactThroughEditApplyAndRefresh) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, RecordSetApply, ::testing::Values(Where::Embedded, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) { return rstest::WhereName(info.param); });
+INSTANTIATE_TEST_SUITE_P(, RecordSetApply, testsupport::BothEngines(), testsupport::EngineParamName);
 
 }  // namespace

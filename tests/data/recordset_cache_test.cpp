@@ -13,7 +13,7 @@ class RecordSetCache : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reason;
-        db_ = rstest::TestDatabase::make(rstest::Where::Embedded, reason);
+        db_ = rstest::TestDatabase::make(rstest::Engine::Embedded, reason);
     }
     void addItems(const std::vector<std::pair<std::string, fb::Value>>& items) {
         for (const auto& [code, qty] : items) db_->addItem(code, "item " + code, qty);

@@ -52,7 +52,7 @@ TEST(RecordSetComponen, AllSixtyThreeColumnsGoToTheServerAndComeBack) {
     // A checkout without the schema is broken: it must not pass.
     ASSERT_TRUE(std::filesystem::exists(testsupport::ScriptPath("schema.sql"))) << "db/schema.sql is missing";
     std::string reason;
-    auto db = rstest::TestDatabase::make(rstest::Where::Embedded, reason, {"schema.sql"});
+    auto db = rstest::TestDatabase::make(rstest::Engine::Embedded, reason, {"schema.sql"});
     const std::vector<data::FieldDef> fields = data::fields::Componen();
     ASSERT_EQ(fields.size(), 63u);
     rstest::ItemSet set(db->location, data::UpdateMode::KeyOnly, fields, data::kComponentesSelect);

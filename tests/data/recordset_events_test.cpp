@@ -41,7 +41,7 @@ class RecordSetEvents : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string reason;
-        db_ = rstest::TestDatabase::make(rstest::Where::Embedded, reason).release();
+        db_ = rstest::TestDatabase::make(rstest::Engine::Embedded, reason).release();
         for (const char* code : {"A", "B", "C"}) db_->addItem(code, std::string("item ") + code, int64_t{1});
     }
     static void TearDownTestSuite() {

@@ -14,7 +14,7 @@ class RecordSetFields : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string reason;
-        db_ = rstest::TestDatabase::make(rstest::Where::Embedded, reason).release();
+        db_ = rstest::TestDatabase::make(rstest::Engine::Embedded, reason).release();
     }
     static void TearDownTestSuite() {
         delete db_;

@@ -10,31 +10,24 @@
 #include "data/connection.h"
 #include "data/recordset.h"
 #include "support/database.h"
+#include "support/engine.h"
 #include "support/fielddef.h"
 
 namespace rstest {
 
-enum class Where { Embedded, Server };
-
-inline const char* WhereName(Where where) { return where == Where::Embedded ? "embedded" : "server"; }
+using testsupport::Engine;
 
 // A fresh database with the ITEM table, either opened in-process or
 // through the server. `other` is a second attachment: another workstation.
 class TestDatabase {
 public:
-    static std::unique_ptr<TestDatabase> make(Where where, std::string& skipReason,
+    static std::unique_ptr<TestDatabase> make(Engine engine, std::string& skipReason,
                                               const std::vector<std::string>& scripts = {}) {
         auto db = std::unique_ptr<TestDatabase>(new TestDatabase);
-        if (where == Where::Embedded) {
-            db->embedded_ = std::make_unique<testsupport::EmbeddedDatabase>(scripts);
-            db->location = db->embedded_->location();
-            db->other = db->embedded_->attach();
-        } else {
-            db->server_ = testsupport::ServerDatabase::createOrSkipReason(skipReason, scripts);
-            if (!db->server_) return nullptr;
-            db->location = db->server_->location();
-            db->other = db->server_->attach();
-        }
+        db->database_ = testsupport::EngineDatabase::make(engine, skipReason, scripts);
+        if (!db->database_) return nullptr;
+        db->location = db->database_->location();
+        db->other = db->database_->attach();
         db->other.executeImmediate(
             "CREATE TABLE ITEM (CODE VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(40), QTY INTEGER, "
             "PRICE DECIMAL(15,8), WEIGHT DOUBLE PRECISION, DUE DATE, STAMP TIMESTAMP, NOTES BLOB SUB_TYPE TEXT)");
@@ -71,8 +64,7 @@ public:
 
 private:
     TestDatabase() = default;
-    std::unique_ptr<testsupport::EmbeddedDatabase> embedded_;
-    std::unique_ptr<testsupport::ServerDatabase> server_;
+    std::unique_ptr<testsupport::EngineDatabase> database_;
 };
 
 using testsupport::Def;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using rstest::Where;
+using rstest::Engine;
 
 // 200,000 characters: lines of accented text ending in CR LF, every Latin-1
 // character from the blank up among them, a bare line feed and a tab.
@@ -30,7 +30,7 @@ std::string LongSheet() {
     return sheet;
 }
 
-class TechnicalSheet : public ::testing::TestWithParam<Where> {
+class TechnicalSheet : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         std::string reason;
@@ -154,10 +154,8 @@ TEST_P(SheetChangedElsewhere, SavingAfterTheOtherWorkstationStoresTheLastWriters
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SheetChangedElsewhere, ::testing::Values(Where::Embedded, Where::Server),
-                         [](const auto& info) { return std::string(rstest::WhereName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Both, SheetChangedElsewhere, testsupport::BothEngines(), testsupport::EngineParamName);
 
-INSTANTIATE_TEST_SUITE_P(Both, TechnicalSheet, ::testing::Values(Where::Embedded, Where::Server),
-                         [](const auto& info) { return std::string(rstest::WhereName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Both, TechnicalSheet, testsupport::BothEngines(), testsupport::EngineParamName);
 
 }  // namespace

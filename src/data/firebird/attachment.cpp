@@ -58,6 +58,19 @@ void AddCredentials(ParameterBlock& dpb, const AttachParams& params) {
     if (params.connectTimeoutSeconds > 0) dpb.integer(isc_dpb_connect_timeout, params.connectTimeoutSeconds);
 }
 
+// Ends a handle with its closing call (detach, rollback) and forgets it,
+// whatever the call says: after a failed call the reference is released and
+// the failure raised. A successful call released the reference itself.
+template <class Interface, class ClosingCall>
+void EndOrThrow(Interface*& handle, Library* lib, ClosingCall closingCall) {
+    if (!handle) return;
+    detail::Owned<Interface> owned(std::exchange(handle, nullptr));
+    detail::Status status(lib->master());
+    closingCall(*owned.get(), status.get());
+    if (!status.failed()) owned.take();
+    status.check();
+}
+
 }  // namespace
 
 Attachment Attachment::attach(Library& lib, const std::string& database, const AttachParams& params) {
@@ -112,15 +125,7 @@ void Attachment::release() noexcept {
 }
 
 void Attachment::detach() {
-    if (!handle_) return;
-    detail::Status status(lib_->master());
-    handle_->detach(status.get());
-    if (status.failed()) {
-        Error error = status.error();
-        detail::ReleaseQuietly(handle_);
-        throw error;
-    }
-    handle_ = nullptr;
+    EndOrThrow(handle_, lib_, [](Firebird::IAttachment& h, auto* status) { h.detach(status); });
 }
 
 void Attachment::abandon() noexcept {
@@ -230,15 +235,7 @@ void Transaction::commit() {
 }
 
 void Transaction::rollback() {
-    if (!handle_) return;
-    detail::Status status(lib_->master());
-    handle_->rollback(status.get());
-    if (status.failed()) {
-        Error error = status.error();
-        detail::ReleaseQuietly(handle_);
-        throw error;
-    }
-    handle_ = nullptr;
+    EndOrThrow(handle_, lib_, [](Firebird::ITransaction& h, auto* status) { h.rollback(status); });
 }
 
 }  // namespace fb
