@@ -11,12 +11,12 @@
 
 #include "app/program.h"
 #include "data/tdm.h"
+#include "netproxy/tcp_proxy.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
 #include "support/database.h"
 #include "support/installation.h"
-#include "support/tcp_proxy.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
@@ -52,7 +52,7 @@ void FillServerRegistry(testsupport::ServerDatabase& server) {
 // The program over a local installation whose registry connection goes
 // through the proxy to a server database, identified as MARIA.
 struct ProgramOnServer : LocalInstallation, apptest::IdentifiedProgram {
-    ProgramOnServer(testsupport::ServerDatabase& server, testsupport::TcpProxy& proxy)
+    ProgramOnServer(testsupport::ServerDatabase& server, netproxy::TcpProxy& proxy)
         : IdentifiedProgram(inst, [&](app::Program& created) {
               // What the other data module reads from the installation's own database.
               inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
@@ -92,7 +92,7 @@ void MoveRefusedWhileCut(ProgramOnServer& s) {
 
 // The same move once the network is back: it stores what was kept and
 // goes on to Belladonna without a word.
-void MoveOnceTheNetworkIsBack(ProgramOnServer& s, testsupport::TcpProxy& proxy) {
+void MoveOnceTheNetworkIsBack(ProgramOnServer& s, netproxy::TcpProxy& proxy) {
     proxy.restore();
     s.messages.clear();
     s.press(widgets::DBNavigator::Next);
@@ -135,7 +135,7 @@ private slots:
 private:
     // Each test: a fresh server database, the proxy to it and the program.
     std::unique_ptr<testsupport::ServerDatabase> server_;
-    std::unique_ptr<testsupport::TcpProxy> proxy_;
+    std::unique_ptr<netproxy::TcpProxy> proxy_;
     std::unique_ptr<ProgramOnServer> program_;
 };
 
@@ -144,7 +144,7 @@ void NetworkWindowTest::init() {
     server_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
     if (!server_) QSKIP(reason.c_str());
     FillServerRegistry(*server_);
-    proxy_ = std::make_unique<testsupport::TcpProxy>();
+    proxy_ = std::make_unique<netproxy::TcpProxy>();
     program_ = std::make_unique<ProgramOnServer>(*server_, *proxy_);
 }
 
@@ -156,7 +156,7 @@ void NetworkWindowTest::cleanup() {
 
 void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     QVERIFY(s.messages.shown.empty());
     data::RecordSet& components = s.program.dm->Componentes;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
@@ -189,7 +189,7 @@ void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack(
 
 void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
     proxy.cut();
     s.press(widgets::DBNavigator::Next);
@@ -221,7 +221,7 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
 
 void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
     widgets::DBGrid* grid = s.program.form.DBGridHCH;
     proxy.cut();
@@ -251,7 +251,7 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
 // its row marked as not stored yet, and is stored once the network is back.
 void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNotStored() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
     widgets::DBGrid* grid = s.program.form.DBGridHCH;
     proxy.cut();
