@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,6 +38,13 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
+// Bytes go out as soon as they are due: the proxy must not add a wait of
+// its own (Nagle's, for a delayed acknowledgement) to what it measures.
+void SendAtOnce(int fd) {
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
 // A listening socket on 127.0.0.1:port (0: any free port); -1 on failure.
 int Listen(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -62,6 +70,7 @@ int ConnectTo(int port) {
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    SendAtOnce(fd);
     return fd;
 }
 
@@ -339,6 +348,7 @@ void TcpProxy::run() {
             for (;;) {
                 const int client = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
                 if (client < 0) break;
+                SendAtOnce(client);
                 {
                     std::lock_guard lock(mutex_);
                     ++accepted_;
