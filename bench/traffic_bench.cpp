@@ -102,7 +102,8 @@ void MeasureLookupTraffic(netproxy::TcpProxy& proxy, const std::string& location
     proxy.setDelay({});
     componentes.open();
     const int rows = componentes.recordCount();
-    if (rows < count + 1) return;
+    count = std::min(count, rows - 1);  // the moves stay inside the record set
+    if (count < 1) return;
     std::vector<SearchTerms> terms;
     for (int i = 0; i < count; ++i) terms.push_back(SearchTermsAt(componentes, SearchRow(i, rows)));
     componentes.first();
