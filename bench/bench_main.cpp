@@ -56,9 +56,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--moves" && i + 1 < argc) {
             options.moves = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--rtt" && i + 1 < argc) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            options.rttMs = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(options.rttMs >= 0) || options.rttMs > 10'000) return false;
+            options.rttMs = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !(options.rttMs >= 0) || options.rttMs > 10'000) return false;
             options.rtt = true;
             options.server = true;
         } else if (arg == "--server") {
