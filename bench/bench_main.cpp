@@ -2,9 +2,12 @@
 // plain fetch loop over the same select that copies every value out and
 // keeps nothing; then, with two synonyms and four potency lots added per
 // component, what a move to the next component (scroll rules included) and
-// the name search cost against their floor, one primary-key select.
+// the name search cost against their floor, one primary-key select. Through
+// the server, last, what each operation sends over the network: bytes and
+// round trips, through a proxy in front of the server, and with --rtt the
+// wall time when the proxy delays each direction by MS milliseconds.
 //
-//   cadhomeo-bench --rows N [--server] [--json] [--repeat R] [--moves M]
+//   cadhomeo-bench --rows N [--server] [--rtt MS] [--json] [--repeat R] [--moves M]
 //
 // Each record-set figure is the best of R runs (default 3): the machine is
 // shared, and the best run is the one least disturbed by others. The lookup
@@ -13,12 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench_database.h"
 #include "lookup_bench.h"
+#include "traffic_bench.h"
 #include "data/connection.h"
 #include "data/fields.h"
 #include "data/recordset.h"
@@ -32,7 +37,14 @@ struct Options {
     bool json = false;
     int repeat = 3;
     int moves = 250;
+    bool rtt = false;      // --rtt given: the traffic's wall times are reported
+    double rttMs = 0;      // the delay the proxy adds in each direction
 };
+
+// Samples of the traffic figures of move, search and point select: the
+// counts hardly vary from one to the next, and with a delay each sample
+// costs its round trips in full.
+constexpr int kTrafficSamples = 25;
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +55,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.repeat = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--moves" && i + 1 < argc) {
             options.moves = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--rtt" && i + 1 < argc) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            options.rttMs = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !(options.rttMs >= 0) || options.rttMs > 10'000) return false;
+            options.rtt = true;
+            options.server = true;
         } else if (arg == "--server") {
             options.server = true;
         } else if (arg == "--json") {
@@ -154,12 +173,57 @@ Figures Measure(const std::string& location, int repeat) {
     return figures;
 }
 
+// The traffic's operations in the order they are reported, with their JSON names.
+struct NamedTraffic {
+    const char* name;
+    const char* label;
+    const bench::OperationTraffic& figures;
+};
+
+std::vector<NamedTraffic> Operations(const bench::TrafficFigures& t) {
+    return {{"open", "open", t.open},
+            {"refresh", "refresh", t.refresh},
+            {"save", "edit-post-apply-refresh", t.save},
+            {"move", "move to next", t.move},
+            {"search", "name search", t.search},
+            {"point_select", "point select", t.pointSelect}};
+}
+
+// Continues the JSON object: *_bytes and *_round_trips of each operation,
+// and with --rtt its wall time *_wall_ms (the record-set and lookup figures
+// above are measured without the proxy and keep their names).
+void PrintTrafficJson(const bench::TrafficFigures& t, const Options& options) {
+    std::printf(", \"traffic_samples\": %d", t.samples);
+    if (options.rtt) std::printf(", \"rtt_ms\": %.3f", options.rttMs);
+    for (const NamedTraffic& op : Operations(t)) {
+        std::printf(", \"%s_bytes\": %.1f, \"%s_round_trips\": %.1f", op.name, op.figures.bytes, op.name,
+                    op.figures.roundTrips);
+        if (options.rtt) std::printf(", \"%s_wall_ms\": %.3f", op.name, op.figures.ms);
+    }
+}
+
+void PrintTrafficText(const bench::TrafficFigures& t, const Options& options) {
+    if (options.rtt) {
+        std::printf("Through a proxy adding %.1f ms each way (means over %d moves, searches and point selects;\n"
+                    "wall time: their median)\n",
+                    options.rttMs, t.samples);
+    } else {
+        std::printf("Through a proxy (means over %d moves, searches and point selects)\n", t.samples);
+    }
+    for (const NamedTraffic& op : Operations(t)) {
+        std::printf("  %-23s %12.1f bytes %8.1f round trips", op.label, op.figures.bytes, op.figures.roundTrips);
+        if (options.rtt) std::printf(" %10.2f ms", op.figures.ms);
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: cadhomeo-bench --rows N [--server] [--json] [--repeat R] [--moves M]\n");
+        std::fprintf(stderr,
+                     "usage: cadhomeo-bench --rows N [--server] [--rtt MS] [--json] [--repeat R] [--moves M]\n");
         return 2;
     }
     try {
@@ -183,6 +247,11 @@ int main(int argc, char** argv) {
             l.moveMs = std::min(l.moveMs, again.moveMs);
             l.searchMs = std::min(l.searchMs, again.searchMs);
         }
+        bench::TrafficFigures t;
+        if (options.server) {
+            const auto delay = std::chrono::microseconds(static_cast<int64_t>(options.rttMs * 1000 + 0.5));
+            t = bench::MeasureTraffic(database.location(), delay, kTrafficSamples);
+        }
         const double moveRatio = l.moveMs / (5 * l.pointSelectMs);
         const double searchRatio = l.searchMs / (2 * l.pointSelectMs);
         const char* mode = options.server ? "server" : "embedded";
@@ -198,10 +267,12 @@ int main(int argc, char** argv) {
                 "\"cache_bytes\": %zu, \"cache_bytes_per_row\": %.1f, \"cache_bytes_ratio\": %.3f, "
                 "\"edit_cycle_ms\": %.3f, \"edit_cycle_ratio\": %.3f, \"point_select_ms\": %.3f, \"move_ms\": %.3f, "
                 "\"move_ratio\": %.3f, \"search_ms\": %.3f, \"search_ratio\": %.3f, \"moves\": %d, "
-                "\"searches\": %d}\n",
+                "\"searches\": %d",
                 options.rows, mode, options.repeat, f.floorMs, f.openMs, openRatio, f.refreshMs, refreshRatio,
                 f.payloadBytes, f.cacheBytes, perRow, cacheRatio, f.editCycleMs, editRatio, l.pointSelectMs,
                 l.moveMs, moveRatio, l.searchMs, searchRatio, l.moves, l.searches);
+            if (options.server) PrintTrafficJson(t, options);
+            std::printf("}\n");
         } else {
             std::printf("Componentes, %d rows, %s, best of %d\n", options.rows, mode, options.repeat);
             std::printf("  floor fetch            %10.2f ms\n", f.floorMs);
@@ -216,6 +287,7 @@ int main(int argc, char** argv) {
                         moveRatio, l.moves);
             std::printf("  name search            %10.3f ms   %.2fx 2 point selects (%d searches)\n", l.searchMs,
                         searchRatio, l.searches);
+            if (options.server) PrintTrafficText(t, options);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cadhomeo-bench: %s\n", e.what());

@@ -25,17 +25,21 @@ double Median(std::vector<double> samples) {
     return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
+double PointSelectMs(fb::Attachment& attachment, const std::string& code) {
+    const auto start = Clock::now();
+    PointSelect(attachment, code);
+    return MillisecondsSince(start);
+}
+
+}  // namespace
+
 std::string Code(int number) {
     char code[16];
     std::snprintf(code, sizeof code, "%06d", number);
     return code;
 }
 
-// The floor: what one select of one row costs through the Firebird layer,
-// prepared, run and fetched in a transaction of its own, as a record set
-// does when it opens.
-double PointSelectMs(fb::Attachment& attachment, const std::string& code) {
-    const auto start = Clock::now();
+void PointSelect(fb::Attachment& attachment, const std::string& code) {
     fb::Transaction tx(attachment);
     fb::Statement st(tx, "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where CODIGO = ?");
     st.bindAll({code});
@@ -44,10 +48,21 @@ double PointSelectMs(fb::Attachment& attachment, const std::string& code) {
     }
     st.closeCursor();
     tx.commit();
-    return MillisecondsSince(start);
 }
 
-}  // namespace
+SearchTerms SearchTermsAt(data::RecordSet& componentes, int recNo) {
+    componentes.moveTo(recNo);
+    SearchTerms terms;
+    terms.name = componentes.fieldByName("COMPONENTE").asString();
+    if (terms.name.size() > 1) terms.name.pop_back();
+    terms.synonym = "Sinonimo " + componentes.fieldByName("CODIGO").asString();
+    return terms;
+}
+
+void NameSearch(data::TDM& dm, const SearchTerms& terms) {
+    data::OpenComponentNameSearch(dm.CompNome, terms.name);
+    data::OpenSynonymSearch(dm.SinoNome, terms.synonym);
+}
 
 void FillSynonymsAndLots(fb::Attachment& attachment, int components) {
     fb::Transaction tx(attachment);
@@ -86,7 +101,7 @@ LookupFigures MeasureLookups(const std::string& location, int moves) {
     std::vector<double> samples;
     fb::Attachment& attachment = dm.sqlcon1.attachment();
     PointSelectMs(attachment, Code(1));
-    for (int i = 0; i < moves; ++i) samples.push_back(PointSelectMs(attachment, Code(1 + (i * 7919) % rows)));
+    for (int i = 0; i < moves; ++i) samples.push_back(PointSelectMs(attachment, Code(PointSelectRow(i, rows))));
     figures.pointSelectMs = Median(samples);
 
     // Moves to the next row, each running the scroll rules; back to the
@@ -107,13 +122,9 @@ LookupFigures MeasureLookups(const std::string& location, int moves) {
     samples.clear();
     const int searches = std::max(20, moves / 4);
     for (int i = 0; i < searches; ++i) {
-        componentes.moveTo(1 + (i * 104729) % rows);
-        std::string name = componentes.fieldByName("COMPONENTE").asString();
-        if (name.size() > 1) name.pop_back();
-        const std::string synonym = "Sinonimo " + componentes.fieldByName("CODIGO").asString();
+        const SearchTerms terms = SearchTermsAt(componentes, SearchRow(i, rows));
         const auto start = Clock::now();
-        data::OpenComponentNameSearch(dm.CompNome, name);
-        data::OpenSynonymSearch(dm.SinoNome, synonym);
+        NameSearch(dm, terms);
         samples.push_back(MillisecondsSince(start));
     }
     figures.searchMs = Median(samples);

@@ -7,7 +7,38 @@
 
 #include "data/firebird/client.h"
 
+namespace data {
+class RecordSet;
+class TDM;
+}  // namespace data
+
 namespace bench {
+
+// The code FillComponents gives to its `number`th component (from 1).
+std::string Code(int number);
+
+// The rows the lookups visit, spread through a table of `rows` rows: the
+// i-th point select's and the i-th search's (from 1).
+inline int PointSelectRow(int i, int rows) { return 1 + (i * 7919) % rows; }
+inline int SearchRow(int i, int rows) { return 1 + (i * 104729) % rows; }
+
+// The floor of the lookups: one select of one COMPONEN row by its key
+// through the Firebird layer, prepared, run and fetched in a transaction of
+// its own, as a record set does when it opens.
+void PointSelect(fb::Attachment& attachment, const std::string& code);
+
+// What the name search looks for at a row of Componentes: the component's
+// name less its last character (a prefix of a few names), and the
+// beginning of its synonyms.
+struct SearchTerms {
+    std::string name;
+    std::string synonym;
+};
+// Moves `componentes` to `recNo` (its scroll rules run) and reads the terms there.
+SearchTerms SearchTermsAt(data::RecordSet& componentes, int recNo);
+
+// The name search's two statements: names, then synonyms.
+void NameSearch(data::TDM& dm, const SearchTerms& terms);
 
 // Two synonyms and one lot in each of the four lot tables per component of
 // FillComponents (codes 000001 to `components`).

@@ -12,12 +12,12 @@
 #include "app/program.h"
 #include "data/potency_scales.h"
 #include "data/tdm.h"
+#include "netproxy/tcp_proxy.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "running_program.h"
 #include "support/database.h"
 #include "support/installation.h"
-#include "support/tcp_proxy.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dbnavigator.h"
@@ -53,7 +53,7 @@ void FillServerRegistry(testsupport::ServerDatabase& server) {
 // The program over a local installation whose registry connection goes
 // through the proxy to a server database, identified as MARIA.
 struct ProgramOnServer : LocalInstallation, apptest::IdentifiedProgram {
-    ProgramOnServer(testsupport::ServerDatabase& server, testsupport::TcpProxy& proxy)
+    ProgramOnServer(testsupport::ServerDatabase& server, netproxy::TcpProxy& proxy)
         : IdentifiedProgram(inst, [&](app::Program& created) {
               // What the other data module reads from the installation's own database.
               inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
@@ -93,7 +93,7 @@ void MoveRefusedWhileCut(ProgramOnServer& s) {
 
 // The same move once the network is back: it stores what was kept and
 // goes on to Belladonna without a word.
-void MoveOnceTheNetworkIsBack(ProgramOnServer& s, testsupport::TcpProxy& proxy) {
+void MoveOnceTheNetworkIsBack(ProgramOnServer& s, netproxy::TcpProxy& proxy) {
     proxy.restore();
     s.messages.clear();
     s.press(widgets::DBNavigator::Next);
@@ -136,7 +136,7 @@ private slots:
 private:
     // Each test: a fresh server database, the proxy to it and the program.
     std::unique_ptr<testsupport::ServerDatabase> server_;
-    std::unique_ptr<testsupport::TcpProxy> proxy_;
+    std::unique_ptr<netproxy::TcpProxy> proxy_;
     std::unique_ptr<ProgramOnServer> program_;
 };
 
@@ -145,7 +145,7 @@ void NetworkWindowTest::init() {
     server_ = testsupport::ServerDatabase::createOrSkipReason(reason, {"schema.sql"});
     if (!server_) QSKIP(reason.c_str());
     FillServerRegistry(*server_);
-    proxy_ = std::make_unique<testsupport::TcpProxy>();
+    proxy_ = std::make_unique<netproxy::TcpProxy>();
     program_ = std::make_unique<ProgramOnServer>(*server_, *proxy_);
 }
 
@@ -157,7 +157,7 @@ void NetworkWindowTest::cleanup() {
 
 void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     QVERIFY(s.messages.shown.empty());
     data::RecordSet& components = s.program.dm->Componentes;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
@@ -190,7 +190,7 @@ void NetworkWindowTest::changePostedWhileTheNetworkIsPulledIsStoredOnceItIsBack(
 
 void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     QCOMPARE(s.shownDescription(), std::string("Arnica montana"));
     proxy.cut();
     s.press(widgets::DBNavigator::Next);
@@ -222,7 +222,7 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
 
 void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComponent() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
     widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     proxy.cut();
@@ -252,7 +252,7 @@ void NetworkWindowTest::lotTypedWhileTheNetworkIsPulledKeepsTheRegistryOnItsComp
 // its row marked as not stored yet, and is stored once the network is back.
 void NetworkWindowTest::newLotTypedWhileTheNetworkIsPulledStaysInItsGridMarkedNotStored() {
     ProgramOnServer& s = *program_;
-    testsupport::TcpProxy& proxy = *proxy_;
+    netproxy::TcpProxy& proxy = *proxy_;
     data::RecordSet& lots = s.program.dm->CDS_HCH;
     widgets::DBGrid* grid = s.program.form.PotencyGrid(data::Scale::CH);
     proxy.cut();

@@ -8,17 +8,17 @@
 
 #include "data/tdm.h"
 #include "data/tdm2.h"
+#include "netproxy/tcp_proxy.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "recordset_fixture.h"
 #include "registry_database.h"
-#include "support/tcp_proxy.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using data::RecordSet;
-using testsupport::TcpProxy;
+using netproxy::TcpProxy;
 
 const std::string kUnreachable = platform::Latin1("Não foi possível comunicar com o servidor 127.0.0.1/");
 

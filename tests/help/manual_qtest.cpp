@@ -14,11 +14,11 @@
 #include "data/tdm.h"
 #include "help/form2.h"
 #include "help/help_subject.h"
+#include "netproxy/tcp_proxy.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "support/context_menu.h"
 #include "support/database.h"
-#include "support/tcp_proxy.h"
 #include "support/tempdir.h"
 #include "support/tutorial.h"
 #include "support/typing.h"
@@ -446,7 +446,7 @@ void ManualWindowTest::pageTheServerDoesNotTakeIsToldAtClose() {
     auto server = testsupport::ServerDatabase::createOrSkipReason(reason, {"tutorial.sql"});
     if (!server) QSKIP(reason.c_str());
     server->attach().execute("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values ('GERAL', 1, 'Uma')", {});
-    testsupport::TcpProxy proxy;
+    netproxy::TcpProxy proxy;
     Installation inst;
     inst.dm.SQLConnection1.params().database = proxy.through(server->location());
     auto w = Open(inst, "GERAL");
