@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
 #include "app/key_char.h"
 #include "app/lot_expiry_colours.h"
@@ -42,20 +43,18 @@ TFormCadCaps::TFormCadCaps(QWidget* parent)
     : QWidget(parent),
       RecordPanel(this),
       search(*this, *this),
+      synonyms(*this, *this),
       dcb(*this, *this),
       suppliers(*this, *this),
       table(*this, *this),
-      sheet(*this, *this) {
+      sheet(*this, *this),
+      identification(this, *this, *this),
+      help(this, *this, search, sheet, identification) {
     setObjectName(QStringLiteral("FormCadCaps"));
     setWindowTitle(Text("  Cadastro de Homeopáticos"));
     setAutoFillBackground(true);
     handlers_ = new ControlHandlers(this);
-    buildSynonymsPanel();
-    buildLoginPanel();
-    QWidget::setTabOrder(EditNome, EditSenhaU);
     wireHandlers();
-    wireContextHelp();
-    wireSynonymsHandlers();
     new widgets::CancelButtons(this);
     LockRegistry();
 }
@@ -67,49 +66,15 @@ void TFormCadCaps::LockRegistry() {
     DBNavigator1->setEnabled(false);
     DBEdit1->setEnabled(false);
     DisableCommandButtons();
-    widgets::SetCancel(BotCancSenha, true);
-    widgets::SetCancel(BotFecharComp, false);
+    identification.TakeCancelRole();
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
 
-void TFormCadCaps::buildLoginPanel() {
-    PainelLogin = Place(new QFrame(this), "PainelLogin", 152, 109, 331, 130);
-    PainelLogin->setFrameShape(QFrame::Panel);
-    PainelLogin->setFrameShadow(QFrame::Raised);
-    PainelLogin->setAutoFillBackground(true);
-    Panel48 = Place(new QLabel(Text("Identificação do Usuário"), PainelLogin), "Panel48", 2, 2, 327, 24);
-    Panel48->setAlignment(Qt::AlignCenter);
-    Panel48->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
-    Label216 = MakeLabel(PainelLogin, "Label216", "Nome", 16, 38, 50);
-    EditNome = Place(new QLineEdit(PainelLogin), "EditNome", 70, 38, 240);
-    Label217 = MakeLabel(PainelLogin, "Label217", "Senha", 16, 66, 50);
-    EditSenhaU = Place(new QLineEdit(PainelLogin), "EditSenhaU", 70, 66, 120);
-    EditSenhaU->setEchoMode(QLineEdit::Password);
-    EditSenhaU->setStyle(PasswordStyle::hashes());
-    widgets::GuardTextEntry(EditNome);
-    widgets::GuardTextEntry(EditSenhaU);
-    BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
-    BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
-    LabelEspera = Place(new QLabel(PainelLogin), "LabelEspera", 16, 98, 128, 26);
-    LabelEspera->setStyleSheet(QStringLiteral("QLabel { color: maroon; font-weight: bold; }"));
-    LabelEspera->hide();
-    // A timer, not a pause: the window goes on answering while the user waits.
-    attemptTimer_ = new QTimer(this);
-    attemptTimer_->setInterval(200);
-    connect(attemptTimer_, &QTimer::timeout, this, [this] { showAttemptWait(); });
-    PainelLogin->hide();
-}
-
 void TFormCadCaps::wireHandlers() {
     handlers_->onClick(BotFecharComp, [this] { BotFecharCompClick(); });
-    handlers_->onClick(BotOkSenha, [this] { BotOkSenhaClick(); });
-    handlers_->onClick(BotCancSenha, [this] { BotCancSenhaClick(); });
     connect(DBNavigator1, &widgets::DBNavigator::entered, this, [this] { DBNavigator1Enter(); });
 
-    handlers_->onKey(EditNome, [this](char k) { return EditNomeKeyPress(k); });
-    handlers_->onExit(EditNome, [this] { EditNomeExit(); });
-    handlers_->onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
 
     handlers_->onKey(DBEdit1, [this](char k) { return DBEdit1KeyPress(k); });
     // After the box has shown its field for typing.
@@ -156,7 +121,9 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     suppliers.Bind(*dm);
     table.Bind(*dm);
     sheet.Bind(*dm);
-    GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
+    synonyms.Bind(*dm);
+    identification.Bind(*dm);
+    help.Bind(*dm);
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event) {
@@ -253,14 +220,7 @@ void TFormCadCaps::runActivation() {
     suppliers.WriteSupplierListFile();
     suppliers.LoadSupplierPickLists();
     DisableCommandButtons();
-    currentUserName = platform::AccountName().substr(0, 60);
-    EditNome->setText(widgets::FromWindows1252(currentUserName));
-    PainelLogin->setGeometry(152, 109, 331, 130);
-    PainelLogin->show();
-    PainelLogin->raise();
-    if (EditNome->isEnabled() && EditNome->isVisible()) EditNome->setFocus();
-    widgets::SetCancel(BotCancSenha, true);
-    widgets::SetCancel(BotFecharComp, false);
+    identification.Show(platform::AccountName());
     DBNavigator1->setEnabled(false);
     DBEdit1->setEnabled(false);
     PainelComponentes->hide();

@@ -1,54 +1,38 @@
 #pragma once
 // The registry window: the record panel with the component's fields, the
-// navigator, the command buttons and the four potency-lot grids, and the
-// identification panel in front of it until the user is identified.
+// navigator, the command buttons and the four potency-lot grids; the overlay
+// panels the command buttons open on it; and the identification panel in
+// front of it until the user is identified. The window holds the record
+// panel's own rules (field entry, the potency grids, the control states the
+// data module's rules ask for) and the activation; each panel holds its own.
 #include <QWidget>
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "app/component_table.h"
-#include "app/control_handlers.h"
 #include "app/dcb_panel.h"
-#include "app/overlay_panel.h"
+#include "app/help_menus.h"
+#include "app/identification.h"
 #include "app/record_panel.h"
 #include "app/search_panel.h"
 #include "app/supplier_picker.h"
+#include "app/synonyms_panel.h"
 #include "app/technical_sheet.h"
 #include "config/settings.h"
 #include "data/registry_view.h"
-#include "login/attempt_delay.h"
-
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 
 namespace data {
-class RecordSet;
 class TDM;
 class TDM2;
-enum class Scale;
 }  // namespace data
-
-namespace help {
-class ContextHelp;
-}
 
 namespace widgets {
 class DBEdit;
-class DBComboBox;
 class DBGrid;
-class DBNavigator;
-class DBMemo;
-struct CellColours;
 }  // namespace widgets
 
 namespace app {
+
+class ControlHandlers;
 
 class TFormCadCaps : public QWidget, public RecordPanel, public data::RegistryView {
     Q_OBJECT
@@ -73,18 +57,8 @@ public:
     void BotFecharCompClick();
     void DBNavigator1Enter();
 
-    // Identification.
-    void IdentifyUser();
-    std::string ClaimWorkstation();
-    // Key handlers see a typed character (13 Enter, 27 Escape) and return
-    // true to discard it.
-    bool EditNomeKeyPress(char key);
-    void EditNomeExit();
-    bool EditSenhaUKeyPress(char key);
-    void BotOkSenhaClick();
-    void BotCancSenhaClick();
-
-    // Field entry on the record panel.
+    // Field entry on the record panel. Key handlers see a typed character
+    // (13 Enter, 27 Escape) and return true to discard it.
     bool DBEdit1KeyPress(char key);
     bool DBEdit4KeyPress(char key);
     // The key handler shared by the other entry controls: Enter moves on.
@@ -118,80 +92,15 @@ public:
     data::TDM* dm() const { return dm_; }
     data::TDM2* dm2() const { return dm2_; }
 
-    // Current user name: the account name, then the identified name.
-    std::string currentUserName;
-    // First two characters of the claimed workstation.
-    std::string workstationCode;
-
-    // ---- Synonyms editor (synonyms_panel.cpp) ----
-    void botsinonimosClick();
-    bool GradeSinonimosKeyPress(char key);
-    void CheckAndSaveSynonym();
-    void BotFechSinonClick();
-    QFrame* PainelSinonimos;
-    QLabel* Panel22;
-    QLabel* Label302;
-    QLabel* Label303;
-    QLabel* Label304;
-    QLabel* Label305;
-    widgets::DBGrid* GradeSinonimos;
-    QPushButton* BotFechSinon;
-    std::optional<OverlayPanel> synonymsEditor_;
-    void buildSynonymsPanel();
-    void wireSynonymsHandlers();
-    // ---- end of the synonyms editor ----
-
-    // The overlay panels on the record panel.
+    // The panels on the record panel, and the one in front of it.
     SearchPanels search;
+    SynonymsEditor synonyms;
     DcbLookup dcb;
     SupplierPicker suppliers;
     ComponentTable table;
     TechnicalSheet sheet;
-
-    // The identification panel.
-    QFrame* PainelLogin;
-    QLabel* Panel48;
-    QLabel* Label216;
-    QLabel* Label217;
-    QLineEdit* EditNome;
-    QLineEdit* EditSenhaU;
-    QPushButton* BotOkSenha;
-    QPushButton* BotCancSenha;
-    // The wait before the next attempt after repeated wrong passwords:
-    // "Aguarde N s" while OK is disabled.
-    QLabel* LabelEspera;
-    // The wrong passwords of this run and the wait they impose.
-    login::AttemptDelay& attemptDelay() { return attemptDelay_; }
-
-    // ---- Context help (help_menus.cpp): the help subjects the controls
-    // set, the "Ajuda" menu and the Manual window it opens. ----
-    void PainelComponentesEnter();
-    void PainelComponentesMouseMove();
-    void DBNavigator1ContextPopup();
-    void BotFecharCompContextPopup();
-    void botgradecompContextPopup();
-    void BotFichaTecContextPopup();
-    void botsinonimosContextPopup();
-    void BotPesqcompContextPopup();
-    void DBEdit1ContextPopup();
-    void DBEdit3ContextPopup();
-    void DBEdit50ContextPopup();
-    void DBEdit2ContextPopup();
-    void DBEditFornecedorContextPopup();
-    void DBEdit25ContextPopup();
-    void DBEdit90ContextPopup();
-    void DBCBUnidContextPopup();
-    void DBFichaTecContextPopup();
-    void NomeComponenteContextPopup();
-    void GradeCompNomesMouseMove();  // both search result grids
-    void EditNomeContextPopup();
-    void EditSenhaUContextPopup();
-    // "Ajuda": a new Manual window, modal, disposed of once closed.
-    void ManualdeOperao1Click();
-
-    QMenu* PopupMenu1;
-    QAction* ManualdeOperao1;
-    // ---- end of context help ----
+    IdentificationPanel identification;
+    HelpMenus help;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -199,19 +108,15 @@ protected:
 
 private:
     void wireHandlers();
-    void buildLoginPanel();
     void applyScreenColour();
     void showValidityControls();
     void checkAdjustmentFactor();
     void fillUnitLists();
-    void wireContextHelp();  // context help: setters and menus of the controls
-    help::ContextHelp* contextHelp_ = nullptr;
     void runActivation();
     // Puts a text the program prepared into a field box (Latin-1).
     void showInBox(widgets::DBEdit* box, const std::string& text);
-    // The select and the mark of the user's workstation row; a refusal of
-    // the server raises.
-    std::string claimStation(data::RecordSet& stations);
+    // Ends the program after a start-up failure whose message was shown.
+    void endFailedStart();
 
     config::Settings settings_;
     data::TDM* dm_ = nullptr;
@@ -220,13 +125,6 @@ private:
     bool activated_ = false;
     bool closing_ = false;
     bool startupFailed_ = false;
-    login::AttemptDelay attemptDelay_;
-    QTimer* attemptTimer_ = nullptr;
-    // The panel as the wait stands now: the seconds left, OK disabled; when
-    // the wait is over, the label hidden and OK enabled again.
-    void showAttemptWait();
-    // Ends the program after a start-up failure whose message was shown.
-    void endFailedStart();
 };
 
 // The caption of the window and of message boxes.

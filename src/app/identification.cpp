@@ -1,6 +1,5 @@
-// The identification panel: shows what the log-in check (login/verdict.h)
-// tells of the typed name and password, then claims the user's workstation
-// row (data/workstation_claim.h).
+#include "app/identification.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,8 +7,12 @@
 #include <QTimer>
 #include <optional>
 
-#include "app/form_cadcaps.h"
+#include "app/control_handlers.h"
+#include "app/control_layout.h"
 #include "app/key_char.h"
+#include "app/password_style.h"
+#include "app/record_panel.h"
+#include "data/registry_view.h"
 #include "data/tdm.h"
 #include "data/workstation_claim.h"
 #include "login/verdict.h"
@@ -17,6 +20,7 @@
 #include "platform/text.h"
 #include "widgets/cancelbuttons.h"
 #include "widgets/dbedit.h"
+#include "widgets/text_entry.h"
 #include "widgets/windows1252.h"
 #include "widgets/dbnavigator.h"
 
@@ -35,7 +39,66 @@ std::string NoWorkstationMessage(const std::string& name) {
 
 }  // namespace
 
-void TFormCadCaps::showAttemptWait() {
+IdentificationPanel::IdentificationPanel(QWidget* window, RecordPanel& record, data::RegistryView& view)
+    : window_(window), record_(record), view_(view) {
+    build();
+    wire();
+}
+
+void IdentificationPanel::build() {
+    PainelLogin = Place(new QFrame(window_), "PainelLogin", 152, 109, 331, 130);
+    PainelLogin->setFrameShape(QFrame::Panel);
+    PainelLogin->setFrameShadow(QFrame::Raised);
+    PainelLogin->setAutoFillBackground(true);
+    Panel48 = Place(new QLabel(Text("Identificação do Usuário"), PainelLogin), "Panel48", 2, 2, 327, 24);
+    Panel48->setAlignment(Qt::AlignCenter);
+    Panel48->setStyleSheet(QStringLiteral("QLabel { background: navy; color: white; font-weight: bold; }"));
+    Label216 = MakeLabel(PainelLogin, "Label216", "Nome", 16, 38, 50);
+    EditNome = Place(new QLineEdit(PainelLogin), "EditNome", 70, 38, 240);
+    Label217 = MakeLabel(PainelLogin, "Label217", "Senha", 16, 66, 50);
+    EditSenhaU = Place(new QLineEdit(PainelLogin), "EditSenhaU", 70, 66, 120);
+    EditSenhaU->setEchoMode(QLineEdit::Password);
+    EditSenhaU->setStyle(PasswordStyle::hashes());
+    widgets::GuardTextEntry(EditNome);
+    widgets::GuardTextEntry(EditSenhaU);
+    BotOkSenha = Place(new QPushButton(QStringLiteral("OK"), PainelLogin), "BotOkSenha", 150, 98, 80, 26);
+    BotCancSenha = Place(new QPushButton(QStringLiteral("Cancela"), PainelLogin), "BotCancSenha", 236, 98, 80, 26);
+    LabelEspera = Place(new QLabel(PainelLogin), "LabelEspera", 16, 98, 128, 26);
+    LabelEspera->setStyleSheet(QStringLiteral("QLabel { color: maroon; font-weight: bold; }"));
+    LabelEspera->hide();
+    QWidget::setTabOrder(EditNome, EditSenhaU);
+    PainelLogin->hide();
+}
+
+void IdentificationPanel::wire() {
+    handlers_ = new ControlHandlers(PainelLogin);
+    // A timer, not a pause: the window goes on answering while the user waits.
+    attemptTimer_ = new QTimer(PainelLogin);
+    attemptTimer_->setInterval(200);
+    QObject::connect(attemptTimer_, &QTimer::timeout, handlers_, [this] { showAttemptWait(); });
+    handlers_->onClick(BotOkSenha, [this] { BotOkSenhaClick(); });
+    handlers_->onClick(BotCancSenha, [this] { BotCancSenhaClick(); });
+    handlers_->onKey(EditNome, [this](char k) { return EditNomeKeyPress(k); });
+    handlers_->onExit(EditNome, [this] { EditNomeExit(); });
+    handlers_->onKey(EditSenhaU, [this](char k) { return EditSenhaUKeyPress(k); });
+}
+
+void IdentificationPanel::Show(const std::string& accountName) {
+    currentUserName = accountName.substr(0, 60);
+    EditNome->setText(widgets::FromWindows1252(currentUserName));
+    PainelLogin->setGeometry(152, 109, 331, 130);
+    PainelLogin->show();
+    PainelLogin->raise();
+    if (EditNome->isEnabled() && EditNome->isVisible()) EditNome->setFocus();
+    TakeCancelRole();
+}
+
+void IdentificationPanel::TakeCancelRole() {
+    widgets::SetCancel(BotCancSenha, true);
+    widgets::SetCancel(record_.BotFecharComp, false);
+}
+
+void IdentificationPanel::showAttemptWait() {
     const int seconds = attemptDelay_.remainingSeconds();
     if (seconds == 0) {
         attemptTimer_->stop();
@@ -49,7 +112,7 @@ void TFormCadCaps::showAttemptWait() {
     if (!attemptTimer_->isActive()) attemptTimer_->start();
 }
 
-void TFormCadCaps::IdentifyUser() {
+void IdentificationPanel::IdentifyUser() {
     const login::Verdict verdict =
         login::CheckLogIn(dm_->Usuarios, widgets::ToWindows1252(EditNome->text()),
                           widgets::ToWindows1252(EditSenhaU->text()), attemptDelay_);
@@ -71,31 +134,31 @@ void TFormCadCaps::IdentifyUser() {
         return;
     }
 
-    PainelComponentes->show();
+    record_.PainelComponentes->show();
     PainelLogin->hide();
     EditNome->clear();
     EditSenhaU->clear();
-    widgets::SetCancel(BotFecharComp, true);
+    widgets::SetCancel(record_.BotFecharComp, true);
     widgets::SetCancel(BotCancSenha, false);
-    DBNavigator1->setEnabled(true);
-    DBEdit1->setEnabled(true);
-    if (DBEdit1->isEnabled() && DBEdit1->isVisible()) DBEdit1->setFocus();
-    EnableCommandButtons();
+    record_.DBNavigator1->setEnabled(true);
+    record_.DBEdit1->setEnabled(true);
+    if (record_.DBEdit1->isEnabled() && record_.DBEdit1->isVisible()) record_.DBEdit1->setFocus();
+    view_.EnableCommandButtons();
     currentUserName = verdict.userName;
 
     if (ClaimWorkstation().empty()) {
         platform::ShowMessage(platform::Latin1("Não foi identificada uma área de trabalho para o usuáro ") +
                               platform::UpperAscii(widgets::ToWindows1252(EditNome->text())));
-        close();
+        window_->close();
     }
 }
 
-std::string TFormCadCaps::ClaimWorkstation() {
+std::string IdentificationPanel::ClaimWorkstation() {
     workstationCode.clear();
     EditNome->setText(widgets::FromWindows1252(currentUserName));
     std::string result;
     try {
-        result = claimStation(dm_->Estacoes);
+        result = claimStation();
     } catch (const std::exception& e) {
         // The server refused the select or the mark: the workstation is not
         // ours, and the user learns why before the failed claim's message.
@@ -107,41 +170,41 @@ std::string TFormCadCaps::ClaimWorkstation() {
     return result;
 }
 
-std::string TFormCadCaps::claimStation(data::RecordSet& stations) {
+std::string IdentificationPanel::claimStation() {
     const std::optional<data::ClaimedWorkstation> claimed =
-        data::ClaimWorkstation(stations, platform::UpperAscii(currentUserName));
+        data::ClaimWorkstation(dm_->Estacoes, platform::UpperAscii(currentUserName));
     if (!claimed) {
         platform::ShowMessage(NoWorkstationMessage(currentUserName));
         return {};
     }
     workstationCode = claimed->code;
     // The caption names the workstation only once the mark is stored.
-    setWindowTitle(widgets::FromWindows1252(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
+    window_->setWindowTitle(widgets::FromWindows1252(platform::Latin1("  CAD. DE HOMEOPÁTICOS  -  Usuário: ") + "\"" +
                                        currentUserName + "\"" + platform::Latin1("   Estação: ") + workstationCode));
     return claimed->databaseName;
 }
 
-bool TFormCadCaps::EditNomeKeyPress(char key) {
+bool IdentificationPanel::EditNomeKeyPress(char key) {
     if (key != kEnterChar) return false;
-    focusNextChild();
+    EditSenhaU->setFocus(Qt::TabFocusReason);
     return true;
 }
 
-void TFormCadCaps::EditNomeExit() {
+void IdentificationPanel::EditNomeExit() {
     EditNome->setText(widgets::FromWindows1252(platform::UpperAscii(widgets::ToWindows1252(EditNome->text()))));
 }
 
-bool TFormCadCaps::EditSenhaUKeyPress(char key) {
+bool IdentificationPanel::EditSenhaUKeyPress(char key) {
     if (key != kEnterChar) return false;
     IdentifyUser();
     return true;
 }
 
-void TFormCadCaps::BotOkSenhaClick() { IdentifyUser(); }
+void IdentificationPanel::BotOkSenhaClick() { IdentifyUser(); }
 
-void TFormCadCaps::BotCancSenhaClick() {
+void IdentificationPanel::BotCancSenhaClick() {
     PainelLogin->hide();
-    close();
+    window_->close();
 }
 
 }  // namespace app

@@ -1,19 +1,19 @@
-// The synonyms editor: an overlay panel with the current component's
-// synonyms in an editable grid. Each synonym is stored in the form names are
-// stored in, and never when it is the name of a registered component.
+#include "app/synonyms_panel.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/control_handlers.h"
 #include "app/control_layout.h"
-#include "app/form_cadcaps.h"
 #include "app/key_char.h"
+#include "app/record_panel.h"
+#include "data/registry_view.h"
 #include "data/names.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "widgets/dbgrid.h"
-#include "widgets/guard.h"
 
 namespace app {
 
@@ -36,8 +36,8 @@ bool CodeFitsSynonyms(const data::RecordSet& synonyms, const std::string& code) 
 
 }  // namespace
 
-void TFormCadCaps::buildSynonymsPanel() {
-    PainelSinonimos = OverlayFrame(PainelComponentes, "PainelSinonimos");
+SynonymsEditor::SynonymsEditor(RecordPanel& record, data::RegistryView& view) : view_(view) {
+    PainelSinonimos = OverlayFrame(record.PainelComponentes, "PainelSinonimos");
     Panel22 = PanelTitle(PainelSinonimos, "Panel22", "Sinônimos", 439);
     Label302 = MakeLabel(PainelSinonimos, "Label302", "Tecle <enter>", 12, 48, 110);
     Label303 = MakeLabel(PainelSinonimos, "Label303", "após digitar", 12, 68, 110);
@@ -46,35 +46,33 @@ void TFormCadCaps::buildSynonymsPanel() {
     GradeSinonimos = Place(new widgets::DBGrid(PainelSinonimos), "GradeSinonimos", 128, 34, 300, 190);
     GradeSinonimos->setColumns({{"APELIDO", "APELIDO", Qt::AlignLeft | Qt::AlignVCenter, {}, 270}});
     BotFechSinon = Place(new QPushButton(Text("&Fechar"), PainelSinonimos), "BotFechSinon", 12, 190, 100, 28);
-    synonymsEditor_.emplace(*this, PainelSinonimos, QRect(55, 130, 439, 235));
+    overlay_.emplace(view_, PainelSinonimos, QRect(55, 130, 439, 235));
+    handlers_ = new ControlHandlers(PainelSinonimos);
+    handlers_->onClick(record.botsinonimos, [this] { botsinonimosClick(); });
+    handlers_->onClick(BotFechSinon, [this] { BotFechSinonClick(); });
+    handlers_->onGridKey(GradeSinonimos, [this](char k) { return GradeSinonimosKeyPress(k); });
 }
 
-void TFormCadCaps::wireSynonymsHandlers() {
-    connect(botsinonimos, &QPushButton::clicked, this, [this] { widgets::Guard([this] { botsinonimosClick(); }); });
-    connect(BotFechSinon, &QPushButton::clicked, this, [this] { widgets::Guard([this] { BotFechSinonClick(); }); });
-    GradeSinonimos->setKeyPressHook([this](QKeyEvent& key) {
-        const char c = KeyChar(key);
-        bool discard = false;
-        if (c) widgets::Guard([&] { discard = GradeSinonimosKeyPress(c); });
-        return discard;
-    });
+void SynonymsEditor::Bind(data::TDM& dm) {
+    dm_ = &dm;
+    GradeSinonimos->setDataSource(&dm.DS_Sinonimos);
 }
 
-void TFormCadCaps::botsinonimosClick() {
+void SynonymsEditor::botsinonimosClick() {
     data::RecordSet& component = dm_->Componentes;
     // Without a current component there is nobody to own a synonym, and the
     // record set would still hold every synonym of every component.
     if (!component.active() || component.recordCount() == 0) return;
     data::RecordSet& synonyms = dm_->Sinonimos;
     if (!CodeFitsSynonyms(synonyms, component.fieldByName("CODIGO").asString())) return;
-    DisableCommandButtons();
+    view_.DisableCommandButtons();
     if (!synonyms.active()) synonyms.open();
-    synonymsEditor_->Show();
+    overlay_->Show();
     if (synonyms.fieldByName("CODIGO").asString() != component.fieldByName("CODIGO").asString()) synonyms.append();
     if (GradeSinonimos->isVisible() && GradeSinonimos->isEnabled()) GradeSinonimos->setFocus();
 }
 
-bool TFormCadCaps::GradeSinonimosKeyPress(char key) {
+bool SynonymsEditor::GradeSinonimosKeyPress(char key) {
     if (key != kEnterChar) return false;
     // What was typed in the open cell is the row's synonym.
     GradeSinonimos->updateData();
@@ -82,11 +80,11 @@ bool TFormCadCaps::GradeSinonimosKeyPress(char key) {
     // The next synonym is typed here too. A refusal's message box took the
     // keyboard away, and the cell editor that had it is gone: Qt would give
     // it back to the first control of the window, behind the panel.
-    if (synonymsEditor_->IsShown() && GradeSinonimos->isEnabled()) GradeSinonimos->setFocus();
+    if (overlay_->IsShown() && GradeSinonimos->isEnabled()) GradeSinonimos->setFocus();
     return true;
 }
 
-void TFormCadCaps::CheckAndSaveSynonym() {
+void SynonymsEditor::CheckAndSaveSynonym() {
     data::TDM& dm = *dm_;
     data::RecordSet& synonyms = dm.Sinonimos;
     data::RecordSet& component = dm.Componentes;
@@ -128,7 +126,7 @@ void TFormCadCaps::CheckAndSaveSynonym() {
     }
 }
 
-void TFormCadCaps::BotFechSinonClick() {
+void SynonymsEditor::BotFechSinonClick() {
     data::RecordSet& synonyms = dm_->Sinonimos;
     try {
         GradeSinonimos->updateData();
@@ -150,7 +148,7 @@ void TFormCadCaps::BotFechSinonClick() {
         // The pass ends here; the editor closes all the same.
     }
     synonyms.close();
-    synonymsEditor_->Close();
+    overlay_->Close();
 }
 
 }  // namespace app

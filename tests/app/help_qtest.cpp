@@ -106,7 +106,7 @@ void ContextHelpTest::initTestCase() {
     tutorial_->addPage(widgets::ToWindows1252(kRecordPanel), 1, "Tela de cadastro.");
     tutorial_->addPage("PESQUISAR", 1, "Pesquisa por nome.");
     started_ = std::make_unique<apptest::RunningProgram>(*inst_);
-    QVERIFY(form().PainelLogin->isVisible());
+    QVERIFY(form().identification.PainelLogin->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&form()));
 }
 

@@ -64,7 +64,7 @@ void VerifyLocked(app::TFormCadCaps& f) {
     QVERIFY(!f.DBEdit1->isEnabled());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QVERIFY(IsCancel(f.BotCancSenha));
+    QVERIFY(IsCancel(f.identification.BotCancSenha));
     QVERIFY(!IsCancel(f.BotFecharComp));
 }
 
@@ -124,18 +124,18 @@ void RegistryWindowTest::activationShowsOnlyTheIdentificationPanel() {
     QVERIFY(s.messages.shown.empty());
     QCOMPARE(f.windowTitle(), Q("  Cadastro de Homeopáticos"));
     QCOMPARE(f.size(), QSize(800, 600));
-    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(f.identification.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
-    QCOMPARE(f.PainelLogin->geometry(), QRect(152, 109, 331, 130));
+    QCOMPARE(f.identification.PainelLogin->geometry(), QRect(152, 109, 331, 130));
     QCOMPARE(f.palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));  // 8421376 = $808000: blue 128, green 128
     QVERIFY(!f.DBNavigator1->isEnabled());
     QVERIFY(!f.DBEdit1->isEnabled());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QVERIFY(IsCancel(f.BotCancSenha));
+    QVERIFY(IsCancel(f.identification.BotCancSenha));
     QVERIFY(!IsCancel(f.BotFecharComp));
-    QCOMPARE(widgets::ToWindows1252(f.EditNome->text()), platform::AccountName().substr(0, 60));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditNome));
+    QCOMPARE(widgets::ToWindows1252(f.identification.EditNome->text()), platform::AccountName().substr(0, 60));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.identification.EditNome));
     // Browse field state.
     QVERIFY(!f.DBEdit2->isEnabled());
     QVERIFY(!f.DBCBUnid->isEnabled());
@@ -202,7 +202,7 @@ void RegistryWindowTest::escapeDuringIdentificationPressesCancela() {
     Installation inst(Settings());
     FillRegistry(inst);
     Started s(inst);
-    QTest::keyClick(s.program.form.EditNome, Qt::Key_Escape);
+    QTest::keyClick(s.program.form.identification.EditNome, Qt::Key_Escape);
     QTRY_VERIFY(!s.program.form.isVisible());
 }
 
@@ -237,9 +237,9 @@ void RegistryWindowTest::identification() {
     app::TFormCadCaps& f = s.program.form;
     s.logIn(name, password);
     QCOMPARE(s.messages.texts(), std::vector<std::string>{widgets::ToWindows1252(message)});
-    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(f.identification.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
-    QCOMPARE(f.EditNome->text(), name.toUpper());  // what was typed stays
+    QCOMPARE(f.identification.EditNome->text(), name.toUpper());  // what was typed stays
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(!s.program.dm->Usuarios.active());
 }
@@ -253,48 +253,48 @@ void RegistryWindowTest::wrongPasswordsMakeTheNextAttemptsWait() {
     app::TFormCadCaps& f = s.program.form;
     // The test moves the clock; the panel follows it on its own timer.
     auto now = std::chrono::steady_clock::now();
-    f.attemptDelay().setClock([&now] { return now; });
+    f.identification.attemptDelay().setClock([&now] { return now; });
     const std::string wrong = "Senha incorreta. Tente novamente.";
     const auto tryPassword = [&](const char* password) {
-        f.EditSenhaU->setFocus();
-        f.EditSenhaU->selectAll();
-        QTest::keyClicks(f.EditSenhaU, QString::fromLatin1(password));
-        QTest::mouseClick(f.BotOkSenha, Qt::LeftButton);
+        f.identification.EditSenhaU->setFocus();
+        f.identification.EditSenhaU->selectAll();
+        QTest::keyClicks(f.identification.EditSenhaU, QString::fromLatin1(password));
+        QTest::mouseClick(f.identification.BotOkSenha, Qt::LeftButton);
     };
-    f.EditNome->setText(QStringLiteral("MARIA"));
+    f.identification.EditNome->setText(QStringLiteral("MARIA"));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         tryPassword("9");
         QCOMPARE(s.messages.texts().size(), size_t(attempt));
-        QVERIFY(f.BotOkSenha->isEnabled());
-        QVERIFY(!f.LabelEspera->isVisible());
+        QVERIFY(f.identification.BotOkSenha->isEnabled());
+        QVERIFY(!f.identification.LabelEspera->isVisible());
     }
     tryPassword("9");  // the third
     QCOMPARE(s.messages.texts(), std::vector<std::string>(3, wrong));
-    QVERIFY(!f.BotOkSenha->isEnabled());
-    QVERIFY(f.LabelEspera->isVisible());
-    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    QVERIFY(!f.identification.BotOkSenha->isEnabled());
+    QVERIFY(f.identification.LabelEspera->isVisible());
+    QCOMPARE(f.identification.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
     // While it waits, the right password is refused by OK and by Enter, and
     // the window still answers: the box takes what is typed.
     tryPassword("1234");
-    QCOMPARE(f.EditSenhaU->text(), QStringLiteral("1234"));
+    QCOMPARE(f.identification.EditSenhaU->text(), QStringLiteral("1234"));
     const int beeps = s.messages.beeps;
-    QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
+    QTest::keyClick(f.identification.EditSenhaU, Qt::Key_Return);
     QCOMPARE(s.messages.beeps, beeps + 1);
     QCOMPARE(s.messages.texts().size(), size_t(3));
-    QVERIFY(f.PainelLogin->isVisible());
+    QVERIFY(f.identification.PainelLogin->isVisible());
     QVERIFY(!f.PainelComponentes->isVisible());
     now += std::chrono::seconds(1);
-    QTRY_VERIFY(f.BotOkSenha->isEnabled());
-    QVERIFY(!f.LabelEspera->isVisible());
+    QTRY_VERIFY(f.identification.BotOkSenha->isEnabled());
+    QVERIFY(!f.identification.LabelEspera->isVisible());
     tryPassword("8");  // the fourth: one second more
     QCOMPARE(s.messages.texts(), std::vector<std::string>(4, wrong));
-    QCOMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 2 s"));
-    QVERIFY(!f.BotOkSenha->isEnabled());
+    QCOMPARE(f.identification.LabelEspera->text(), QStringLiteral("Aguarde 2 s"));
+    QVERIFY(!f.identification.BotOkSenha->isEnabled());
     now += std::chrono::seconds(1);
-    QTRY_COMPARE(f.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
-    QVERIFY(!f.BotOkSenha->isEnabled());
+    QTRY_COMPARE(f.identification.LabelEspera->text(), QStringLiteral("Aguarde 1 s"));
+    QVERIFY(!f.identification.BotOkSenha->isEnabled());
     now += std::chrono::seconds(1);
-    QTRY_VERIFY(f.BotOkSenha->isEnabled());
+    QTRY_VERIFY(f.identification.BotOkSenha->isEnabled());
     // Once the wait is over the right password identifies the user.
     tryPassword("1234");
     QCOMPARE(s.messages.texts().size(), size_t(4));
@@ -310,16 +310,16 @@ void RegistryWindowTest::identifiedUserClaimsTheWorkstation() {
     QVERIFY(s.messages.shown.empty());
     QVERIFY(f.isVisible());
     QVERIFY(f.PainelComponentes->isVisible());
-    QVERIFY(!f.PainelLogin->isVisible());
+    QVERIFY(!f.identification.PainelLogin->isVisible());
     QCOMPARE(f.windowTitle(), Q("  CAD. DE HOMEOPÁTICOS  -  Usuário: \"MARIA\"   Estação: 01"));
     QVERIFY(IsCancel(f.BotFecharComp));
-    QVERIFY(!IsCancel(f.BotCancSenha));
+    QVERIFY(!IsCancel(f.identification.BotCancSenha));
     QVERIFY(f.DBNavigator1->isEnabled());
     QVERIFY(f.DBEdit1->isEnabled());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    QCOMPARE(f.currentUserName, std::string("MARIA"));
-    QCOMPARE(f.workstationCode, std::string("01"));
+    QCOMPARE(f.identification.currentUserName, std::string("MARIA"));
+    QCOMPARE(f.identification.workstationCode, std::string("01"));
     QCOMPARE(inst.scalar("select EMUSO from ESTACOES where ESTACAO = '01'"), std::string("S"));
     const std::string stamp = inst.scalar("select ATCAIXA from ESTACOES where ESTACAO = '01'");
     QVERIFY2(QRegularExpression("^Ultima atividade: \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
@@ -368,14 +368,14 @@ void RegistryWindowTest::enterMovesFromNameToPasswordAndIdentifies() {
     FillRegistry(inst);
     Started s(inst);
     app::TFormCadCaps& f = s.program.form;
-    f.EditNome->setFocus();
-    f.EditNome->setText("maria");
-    QTest::keyClick(f.EditNome, Qt::Key_Return);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.EditSenhaU));
-    QCOMPARE(f.EditNome->text(), Q("MARIA"));  // put in capitals on leaving the box
-    QTest::keyClicks(f.EditSenhaU, "1234");
-    QCOMPARE(f.EditSenhaU->displayText(), Q("####"));
-    QTest::keyClick(f.EditSenhaU, Qt::Key_Return);
+    f.identification.EditNome->setFocus();
+    f.identification.EditNome->setText("maria");
+    QTest::keyClick(f.identification.EditNome, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.identification.EditSenhaU));
+    QCOMPARE(f.identification.EditNome->text(), Q("MARIA"));  // put in capitals on leaving the box
+    QTest::keyClicks(f.identification.EditSenhaU, "1234");
+    QCOMPARE(f.identification.EditSenhaU->displayText(), Q("####"));
+    QTest::keyClick(f.identification.EditSenhaU, Qt::Key_Return);
     QVERIFY(s.messages.shown.empty());
     QVERIFY(f.PainelComponentes->isVisible());
 }
@@ -402,7 +402,7 @@ void RegistryWindowTest::failedActivationEndsTheProgram() {
     // Nothing of the registry was offered, and the window is gone: the
     // program ends with a failure, leaving no window nobody can use.
     VerifyLocked(f);
-    QVERIFY(!f.PainelLogin->isVisible());
+    QVERIFY(!f.identification.PainelLogin->isVisible());
     QTRY_VERIFY(!f.isVisible());
     QVERIFY(s.program.StartFailed());
     QCOMPARE(s.messages.shown.size(), size_t(1));
@@ -443,7 +443,7 @@ void RegistryWindowTest::refusedClaimEndsAsAFailedClaim() {
         platform::Latin1("Não foi possível selecionar uma área de trabalho para o usuário \"MARIA\". ")));
     QCOMPARE(shown[2].text, platform::Latin1("Não foi identificada uma área de trabalho para o usuáro MARIA"));
     QVERIFY(!f.windowTitle().contains(Q("Estação")));
-    QVERIFY(f.workstationCode.empty());
+    QVERIFY(f.identification.workstationCode.empty());
     QCOMPARE(inst.scalar("select EMUSO from ESTACOES"), std::string("N"));
 }
 

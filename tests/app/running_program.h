@@ -67,9 +67,9 @@ struct RunningProgram {
 
     // Types a name and a password into the identification panel and presses OK.
     void logIn(const QString& name, const QString& password) {
-        program.form.EditNome->setText(name);
-        program.form.EditSenhaU->setText(password);
-        QTest::mouseClick(program.form.BotOkSenha, Qt::LeftButton);
+        program.form.identification.EditNome->setText(name);
+        program.form.identification.EditSenhaU->setText(password);
+        QTest::mouseClick(program.form.identification.BotOkSenha, Qt::LeftButton);
     }
 
     platform::MessageRecorder messages;

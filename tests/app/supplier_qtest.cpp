@@ -109,7 +109,7 @@ void SupplierTest::activationWritesTheFileAndLoadsThePickLists() {
     }
     testsupport::WriteFile(SupplierFile(inst), "left from an earlier run\r\n");
     apptest::RunningProgram s(inst);
-    QTRY_VERIFY(s.program.form.PainelLogin->isVisible());
+    QTRY_VERIFY(s.program.form.identification.PainelLogin->isVisible());
     const std::vector<std::string> names =
         withSuppliers ? std::vector<std::string>{"", "Dinamica Homeopatia Ltda", "Sul Homeopatica Comercio Ltda",
                                                  Latin1("Ácido & Cia")}
@@ -137,8 +137,8 @@ void SupplierTest::missingDataFolderStopsTheActivationWithItsName() {
                                            SupplierFile(inst) + "\": a pasta \"" + dados + "\" não existe."));
     // The activation stopped there: no identification is offered, and the
     // program ends instead of leaving an empty window.
-    QVERIFY(!s.program.form.PainelLogin->isVisible());
-    QVERIFY(!s.program.form.EditNome->hasFocus());
+    QVERIFY(!s.program.form.identification.PainelLogin->isVisible());
+    QVERIFY(!s.program.form.identification.EditNome->hasFocus());
     QTRY_VERIFY(!s.program.form.isVisible());
     QVERIFY(s.program.StartFailed());
 }

@@ -92,11 +92,11 @@ void SynonymsTest::opening() {
     app::TFormCadCaps& f = s.form();
     GoTo(s, widgets::ToWindows1252(code));
     OpenEditor(s);
-    QVERIFY(f.PainelSinonimos->isVisible());
-    QCOMPARE(f.PainelSinonimos->geometry(), QRect(55, 130, 439, 235));
+    QVERIFY(f.synonyms.PainelSinonimos->isVisible());
+    QCOMPARE(f.synonyms.PainelSinonimos->geometry(), QRect(55, 130, 439, 235));
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QTRY_COMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.GradeSinonimos));
+    QTRY_COMPARE(LoggedIn::focus(), static_cast<QWidget*>(f.synonyms.GradeSinonimos));
     data::RecordSet& synonyms = s.dm().Sinonimos;
     QCOMPARE(synonyms.displayRowCount(), rows);
     QCOMPARE(synonyms.state() == data::DataSetState::Insert, newRow);
@@ -128,7 +128,7 @@ void SynonymsTest::enterChecksAndStores() {
     app::TFormCadCaps& f = s.form();
     GoTo(s, "000006");
     OpenEditor(s);
-    TypeAndEnter(f.GradeSinonimos, typed);
+    TypeAndEnter(f.synonyms.GradeSinonimos, typed);
     QCOMPARE(Stored(*inst, "000006"), stored);
     if (message.isEmpty())
         QVERIFY(s.messages.shown.empty());
@@ -143,7 +143,7 @@ void SynonymsTest::enterChecksAndStores() {
     QCOMPARE(synonyms.fieldByName("CODIGO").asString(), std::string("000006"));
     // The refused synonym still belongs to its owner.
     QCOMPARE(inst->scalar("select CODIGO from SINONIMO where APELIDO = 'Mate'"), std::string("000004"));
-    QVERIFY(f.PainelSinonimos->isVisible());
+    QVERIFY(f.synonyms.PainelSinonimos->isVisible());
 }
 
 void SynonymsTest::closingPass_data() {
@@ -175,14 +175,14 @@ void SynonymsTest::closingPass() {
     QCOMPARE(synonyms.recordCount(), 5);
     if (onEmptyRow) {
         // Down past the last row starts an empty one.
-        for (int i = 0; i < 5; ++i) QTest::keyClick(f.GradeSinonimos, Qt::Key_Down);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(f.synonyms.GradeSinonimos, Qt::Key_Down);
         QCOMPARE(synonyms.state(), data::DataSetState::Insert);
     }
-    QTest::mouseClick(f.BotFechSinon, Qt::LeftButton);
+    QTest::mouseClick(f.synonyms.BotFechSinon, Qt::LeftButton);
     QCOMPARE(Stored(*inst, "000008"), stored);
     QCOMPARE(int(s.messages.shown.size()), messages);
     if (messages) QCOMPARE(s.messages.texts().front(), widgets::ToWindows1252(Refused("Zinco")));
-    QVERIFY(!f.PainelSinonimos->isVisible());
+    QVERIFY(!f.synonyms.PainelSinonimos->isVisible());
     QVERIFY(!synonyms.active());
     for (QPushButton* b : {f.BotFecharComp, f.botgradecomp, f.BotPesqcomp, f.BotFichaTec, f.botsinonimos})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
@@ -197,7 +197,7 @@ void SynonymsTest::noComponentNoEditor() {
     app::TFormCadCaps& f = s.form();
     QCOMPARE(s.dm().Componentes.recordCount(), 0);
     OpenEditor(s);
-    QVERIFY(!f.PainelSinonimos->isVisible());
+    QVERIFY(!f.synonyms.PainelSinonimos->isVisible());
     QVERIFY(f.botsinonimos->isEnabled());
     QCOMPARE(inst->count("select APELIDO from SINONIMO"), 7);
     QVERIFY(s.messages.shown.empty());

@@ -241,7 +241,7 @@ void TextTest::synonymsRefuseACodeWiderThanTheirColumn() {
                                              "\" deste componente tem 20 caracteres, e o cadastro de sinônimos só "
                                              "guarda códigos de até 13 caracteres: não é possível cadastrar "
                                              "sinônimos para este componente.")});
-    QVERIFY(!f.PainelSinonimos->isVisible());
+    QVERIFY(!f.synonyms.PainelSinonimos->isVisible());
     QVERIFY(f.botsinonimos->isEnabled());
     QCOMPARE(s.inst.count("select 1 from SINONIMO"), 0);
 }
