@@ -160,6 +160,8 @@ private:
     void escapeKey();
     void tabKey(bool backward);
     void moveRecordTo(int row);
+    // The current row is new and nothing was typed into it yet.
+    bool untouchedNewRow() const;
     void focusMoved(QWidget* from, QWidget* to);
 
     ControlLink link_;

@@ -32,12 +32,15 @@ void DBGrid::moveRecordTo(int row) {
     syncCurrent();
 }
 
+bool DBGrid::untouchedNewRow() const {
+    const data::RecordSet* rs = dataSet();
+    return rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
+}
+
 void DBGrid::downKey() {
     if (!link_.active()) return;
     data::RecordSet* rs = dataSet();
-    const bool untouchedNewRow =
-        rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
-    if (untouchedNewRow) {
+    if (untouchedNewRow()) {
         if (rs->recNo() >= rs->displayRowCount()) return;
         Guard([&] { rs->cancel(); });
         return;
@@ -52,9 +55,7 @@ void DBGrid::downKey() {
 void DBGrid::upKey() {
     if (!link_.active()) return;
     data::RecordSet* rs = dataSet();
-    const bool untouchedNewRow =
-        rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_;
-    if (untouchedNewRow && rs->recNo() >= rs->displayRowCount()) {
+    if (untouchedNewRow() && rs->recNo() >= rs->displayRowCount()) {
         Guard([&] { rs->cancel(); });
         return;
     }
@@ -228,7 +229,7 @@ void DBGrid::focusMoved(QWidget* from, QWidget* to) {
     if (link_.active()) {
         data::RecordSet* rs = dataSet();
         try {
-            if (rs->state() == data::DataSetState::Insert && !rs->modified() && !editorDirty_)
+            if (untouchedNewRow())
                 rs->cancel();
             else
                 updateData();
