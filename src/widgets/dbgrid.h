@@ -127,7 +127,7 @@ private:
     enum class EditorKey { Pass, Consume, Base };
 
     void init();
-    // Model side.
+    // Model side (dbgrid.cpp; what the cells show: dbgrid_drawing.cpp).
     bool canEdit() const;
     bool canEditColumn(int column) const;
     bool hasRows() const;
@@ -138,7 +138,7 @@ private:
     void rebuildColumns();
     void reload();
     void syncCurrent();
-    // Editor side.
+    // Editor side (dbgrid_editor.cpp).
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);
     void loadCellEditor(QWidget* editor, const QModelIndex& index);
     void saveCellEditor(QWidget* editor, const QModelIndex& index);
@@ -148,7 +148,7 @@ private:
     bool commitEditor();
     void closeCellEditor(bool commit);
     bool beginTyping(QKeyEvent* key);
-    // Keys and moves.
+    // Keys and moves (dbgrid_keys.cpp).
     bool gridKey(QKeyEvent* key);
     void typeIntoCell(QKeyEvent* key);
     void openEditor();
@@ -160,6 +160,8 @@ private:
     void escapeKey();
     void tabKey(bool backward);
     void moveRecordTo(int row);
+    // The current row is new and nothing was typed into it yet.
+    bool untouchedNewRow() const;
     void focusMoved(QWidget* from, QWidget* to);
 
     ControlLink link_;

@@ -23,17 +23,11 @@ using fb::Value;
 using testsupport::Engine;
 
 // One fresh database per test, on the engine the test runs with.
-class FirebirdTest : public ::testing::TestWithParam<Engine> {
+class FirebirdTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        std::string reason;
-        db_ = testsupport::EngineDatabase::make(GetParam(), reason);
-        if (!db_) GTEST_SKIP() << reason;
-    }
+    void SetUp() override { makeDatabase(); }
     fb::Attachment attach() { return db_->attach(); }
     std::string path() { return db_->path(); }
-
-    std::unique_ptr<testsupport::EngineDatabase> db_;
 };
 
 // Every value of a one-row select.

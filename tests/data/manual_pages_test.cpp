@@ -9,14 +9,11 @@
 namespace {
 
 using platform::Latin1;
-using testsupport::Engine;
 
-class ManualPages : public ::testing::TestWithParam<Engine> {
+class ManualPages : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        std::string reason;
-        db_ = testsupport::EngineDatabase::make(GetParam(), reason, {"tutorial.sql"});
-        if (!db_) GTEST_SKIP() << reason;
+        if (!makeDatabase({"tutorial.sql"})) return;
         fb::Attachment other = db_->attach();
         const struct {
             std::string subject;
@@ -29,7 +26,6 @@ protected:
     }
     void TearDown() override { dm_.Tutorial.close(); }
 
-    std::unique_ptr<testsupport::EngineDatabase> db_;
     data::TDM dm_;
 };
 

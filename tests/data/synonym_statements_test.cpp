@@ -9,34 +9,27 @@
 namespace {
 
 using platform::Latin1;
-using testsupport::Engine;
 
-class SynonymStatements : public ::testing::TestWithParam<Engine> {
+class SynonymStatements : public testsupport::EngineTest {
 protected:
-    void open(const std::vector<std::string>& scripts) {
-        std::string reason;
-        db_ = testsupport::EngineDatabase::make(GetParam(), reason, scripts);
-        if (!db_) GTEST_SKIP() << reason;
+    // False, the test skipped, without the server.
+    bool open(const std::vector<std::string>& scripts) {
+        if (!makeDatabase(scripts)) return false;
         other_ = db_->attach();
         dm_.sqlcon1.params().database = db_->location();
+        return true;
     }
-    int count(const std::string& sql) {
-        fb::Transaction tx(other_);
-        fb::Statement st(tx, sql);
-        st.open();
-        const int n = st.fetch() ? static_cast<int>(std::get<int64_t>(st.value(0))) : -1;
-        st.closeCursor();
-        tx.commit();
-        return n;
+    int64_t count(const std::string& sql) {
+        const std::vector<fb::Value> row = testsupport::FirstRow(other_, sql);
+        return row.empty() ? -1 : std::get<int64_t>(row[0]);
     }
 
-    std::unique_ptr<testsupport::EngineDatabase> db_;
     fb::Attachment other_;
     data::TDM dm_;
 };
 
 TEST_P(SynonymStatements, ANameIsTakenByAComponentOfAnyGroupAsStored) {
-    open({"schema.sql"});
+    if (!open({"schema.sql"})) return;
     const std::vector<std::vector<fb::Value>> components = {
         {std::string("000001"), std::string("ARNICA MONTANA"), std::string("HOM")},
         {std::string("000002"), std::string("ACIDO BORICO"), std::string("MAT")},
@@ -63,7 +56,7 @@ TEST_P(SynonymStatements, ANameIsTakenByAComponentOfAnyGroupAsStored) {
 
 TEST_P(SynonymStatements, NamelessRowsAreRemovedAndNamedOnesKept) {
     // Older databases of the suite let a synonym row go without a name.
-    open({});
+    if (!open({})) return;
     other_.executeImmediate("create table SINONIMO (APELIDO VARCHAR(40), CODIGO VARCHAR(13), GRUPO VARCHAR(5))");
     for (const fb::Value& name : {fb::Value(std::string("ARNICA")), fb::Value(), fb::Value(std::string("")),
                                   fb::Value(), fb::Value(std::string(" "))})

@@ -14,14 +14,10 @@
 
 namespace {
 
-using testsupport::Engine;
-
-class ClaimWorkstation : public ::testing::TestWithParam<Engine> {
+class ClaimWorkstation : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        std::string reason;
-        db_ = testsupport::EngineDatabase::make(GetParam(), reason, {"schema.sql"});
-        if (!db_) GTEST_SKIP() << reason;
+        if (!makeDatabase({"schema.sql"})) return;
         other_ = db_->attach();
         for (const auto& [station, user, database] : {std::tuple{"01", "MARIA", "MIRANTEX"},
                                                       {"123", "joao", "FILIAL"},
@@ -34,18 +30,12 @@ protected:
 
     // EMUSO and ATCAIXA of a station, as another workstation reads them.
     std::pair<std::string, std::string> mark(const std::string& station) {
-        fb::Transaction tx(other_);
-        fb::Statement st(tx, "select EMUSO, coalesce(ATCAIXA, '') from ESTACOES where ESTACAO = ?");
-        st.bindAll({station});
-        st.open();
-        std::pair<std::string, std::string> row;
-        if (st.fetch()) row = {std::string(st.text(0)), std::string(st.text(1))};
-        st.closeCursor();
-        tx.commit();
-        return row;
+        const std::vector<fb::Value> row = testsupport::FirstRow(
+            other_, "select EMUSO, coalesce(ATCAIXA, '') from ESTACOES where ESTACAO = ?", {station});
+        if (row.size() != 2) return {};
+        return {std::get<std::string>(row[0]), std::get<std::string>(row[1])};
     }
 
-    std::unique_ptr<testsupport::EngineDatabase> db_;
     fb::Attachment other_;
     data::TDM dm_;
 };

@@ -15,7 +15,6 @@ using namespace std::chrono_literals;
 using login::Verdict;
 using Outcome = Verdict::Outcome;
 using platform::Latin1;
-using testsupport::Engine;
 
 // A users row as the suite writes it: name and password encoded in
 // capitals, the access marks of the name's first letter unless given.
@@ -31,12 +30,10 @@ std::string RightAccess(const std::string& name) {
     return marks;
 }
 
-class LogInVerdict : public ::testing::TestWithParam<Engine> {
+class LogInVerdict : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        std::string reason;
-        db_ = testsupport::EngineDatabase::make(GetParam(), reason, {"schema.sql"});
-        if (!db_) GTEST_SKIP() << reason;
+        if (!makeDatabase({"schema.sql"})) return;
         fb::Attachment attachment = db_->attach();
         const User users[] = {{"MARIA", "1234", std::nullopt},
                               {"JOAO", "senha", std::nullopt},
@@ -55,7 +52,6 @@ protected:
         return login::CheckLogIn(dm_.Usuarios, name, password, delay_);
     }
 
-    std::unique_ptr<testsupport::EngineDatabase> db_;
     data::TDM dm_;
     std::chrono::steady_clock::time_point now_{};
     login::AttemptDelay delay_{[this] { return now_; }};

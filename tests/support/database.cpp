@@ -47,6 +47,20 @@ void RunScriptFile(fb::Attachment& attachment, const std::string& name) {
     data::RunSqlScript(attachment, ReadFile(ScriptPath(name)));
 }
 
+std::vector<fb::Value> FirstRow(fb::Attachment& attachment, const std::string& sql,
+                                const std::vector<fb::Value>& params) {
+    fb::Transaction tx(attachment);
+    fb::Statement st(tx, sql);
+    st.bindAll(params);
+    st.open();
+    std::vector<fb::Value> row;
+    if (st.fetch())
+        for (size_t i = 0; i < st.columns().size(); ++i) row.push_back(st.value(i));
+    st.closeCursor();
+    tx.commit();
+    return row;
+}
+
 EmbeddedDatabase::EmbeddedDatabase(const std::vector<std::string>& scripts) : path_(dir_.file("test.fdb")) {
     fb::Attachment attachment = fb::Attachment::create(SystemLibrary(), path_, CreateParams());
     for (const std::string& script : scripts) RunScriptFile(attachment, script);

@@ -19,6 +19,10 @@ fb::Library& SystemLibrary();
 std::string ScriptPath(const std::string& name);
 // Runs a script of the db/ folder on an attachment.
 void RunScriptFile(fb::Attachment& attachment, const std::string& name);
+// The values of the first row a select gives, as another workstation reads
+// them in a transaction of its own; empty when it gives none.
+std::vector<fb::Value> FirstRow(fb::Attachment& attachment, const std::string& sql,
+                                const std::vector<fb::Value>& params = {});
 
 class EmbeddedDatabase {
 public:

@@ -26,4 +26,12 @@ const std::string& EngineDatabase::location() const {
 
 fb::Attachment EngineDatabase::attach() const { return embedded_ ? embedded_->attach() : server_->attach(); }
 
+bool EngineTest::makeDatabase(const std::vector<std::string>& scripts) {
+    std::string reason;
+    db_ = EngineDatabase::make(GetParam(), reason, scripts);
+    if (db_) return true;
+    [&reason] { GTEST_SKIP() << reason; }();  // GTEST_SKIP returns from a void function
+    return false;
+}
+
 }  // namespace testsupport

@@ -41,4 +41,14 @@ private:
     std::unique_ptr<ServerDatabase> server_;
 };
 
+// A parameterised test run on each engine, with a fresh database of its own.
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    // Makes db_ on the test's engine with the scripts. False, the test
+    // marked skipped, when the server is not there: SetUp then returns.
+    bool makeDatabase(const std::vector<std::string>& scripts = {});
+
+    std::unique_ptr<EngineDatabase> db_;
+};
+
 }  // namespace testsupport
