@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,8 +11,7 @@ namespace data {
 using Clock = std::chrono::steady_clock;
 
 // Every watched call, and the thread that waits for the earliest deadline.
-// Made once and never destroyed, so that no static destructor pulls it from
-// under a call still watched; its thread is stopped and joined at exit.
+// Made once and never destroyed: its thread may outlive every static object.
 class Watchdog {
 public:
     static Watchdog& instance() {
@@ -23,12 +21,9 @@ public:
 
     void add(CallWatch* watch) {
         std::lock_guard lock(mutex_);
-        if (!started_ && !stopping_) {
-            thread_ = std::thread([this] { run(); });
+        if (!started_) {
+            std::thread([this] { run(); }).detach();
             started_ = true;
-            // After the client library's own at-exit shutdown was registered
-            // (a watch follows a load), so this one runs before it.
-            std::atexit(&Watchdog::stopAtExit);
         }
         watches_.push_back(watch);
         changed_.notify_one();
@@ -44,27 +39,9 @@ public:
 private:
     Watchdog() = default;
 
-    // A thread still waiting when the process ends would be stopped in the
-    // middle of its wait by whatever inspects the process at exit (the leak
-    // checker stops and reads every thread left), so it ends first. Calls
-    // watched after this are no longer bounded: nothing is left to wait for.
-    static void stopAtExit() {
-        Watchdog& watchdog = instance();
-        {
-            std::lock_guard lock(watchdog.mutex_);
-            watchdog.stopping_ = true;
-            watchdog.changed_.notify_one();
-        }
-        if (!watchdog.thread_.joinable()) return;
-        if (watchdog.thread_.get_id() == std::this_thread::get_id())
-            watchdog.thread_.detach();  // exit called from an abort: it ends with the process
-        else
-            watchdog.thread_.join();
-    }
-
     void run() {
         std::unique_lock lock(mutex_);
-        while (!stopping_) {
+        for (;;) {
             CallWatch* earliest = nullptr;
             for (CallWatch* watch : watches_)
                 if (!watch->fired_ && (!earliest || watch->deadline_ < earliest->deadline_)) earliest = watch;
@@ -89,9 +66,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<CallWatch*> watches_;
-    std::thread thread_;
     bool started_ = false;
-    bool stopping_ = false;
 };
 
 CallWatch::CallWatch(fb::CallAbort abort, std::chrono::milliseconds bound)
