@@ -13,8 +13,8 @@ std::string Shown(std::string_view latin1) { return "\"" + platform::Utf8(latin1
 
 void RefuseWiderThan(std::string_view value, std::size_t width, const char* what) {
     if (value.size() > width)
-        throw AdminError(std::string(what) + " " + Shown(value) + " has " + std::to_string(value.size()) +
-                         " characters; at most " + std::to_string(width) + " fit");
+        throw AdminError(std::string(what) + " " + Shown(value) + " tem " + std::to_string(value.size()) +
+                         " caracteres; cabem no máximo " + std::to_string(width));
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void RefuseWiderThan(std::string_view value, std::size_t width, const char* what
 std::string AccessMarksFor(char firstCharacter) {
     const int mark = static_cast<unsigned char>(firstCharacter) + 3;
     if (mark > 255)
-        throw AdminError("no access mark exists for a name starting with " +
+        throw AdminError("não há marca de acesso para um nome que começa com " +
                          Shown(std::string_view(&firstCharacter, 1)));
     std::string marks(kAccessMarksLength, 'S');
     marks[1] = static_cast<char>(mark);
@@ -30,15 +30,15 @@ std::string AccessMarksFor(char firstCharacter) {
 }
 
 UserRow MakeUserRow(std::string_view name, std::string_view password) {
-    if (name.empty()) throw AdminError("the user name is empty");
+    if (name.empty()) throw AdminError("o nome do usuário está vazio");
     if (name.size() > kMaxUserNameLength)
-        throw AdminError("the user name " + Shown(name) + " has " + std::to_string(name.size()) +
-                         " characters; names of more than " + std::to_string(kMaxUserNameLength) +
-                         " characters can never log in (USUARIOS.USUARIO holds 30 encoded letters)");
+        throw AdminError("o nome do usuário " + Shown(name) + " tem " + std::to_string(name.size()) +
+                         " caracteres; com um nome de mais de " + std::to_string(kMaxUserNameLength) +
+                         " caracteres ninguém consegue entrar (USUARIOS.USUARIO guarda 30 letras codificadas)");
     if (password.size() > kMaxPasswordLength)
-        throw AdminError("the password has " + std::to_string(password.size()) +
-                         " characters; passwords of more than " + std::to_string(kMaxPasswordLength) +
-                         " characters can never log in (USUARIOS.SENHA holds 12 encoded letters)");
+        throw AdminError("a senha tem " + std::to_string(password.size()) +
+                         " caracteres; com uma senha de mais de " + std::to_string(kMaxPasswordLength) +
+                         " caracteres ninguém consegue entrar (USUARIOS.SENHA guarda 12 letras codificadas)");
     const std::string nameInCapitals = platform::UpperAscii(name);
     UserRow row;
     row.usuario = login::EncodeCredential(nameInCapitals);
@@ -57,10 +57,10 @@ void AddUser(data::Connection& mainDatabase, std::string_view name, std::string_
 
 void AddStation(data::Connection& mainDatabase, std::string_view station, std::string_view user,
                 std::string_view databaseName) {
-    if (station.empty()) throw AdminError("the station is empty");
-    RefuseWiderThan(station, kStationWidth, "the station");
-    RefuseWiderThan(user, kStationUserWidth, "the user");
-    RefuseWiderThan(databaseName, kDatabaseNameWidth, "the database name");
+    if (station.empty()) throw AdminError("a estação está vazia");
+    RefuseWiderThan(station, kStationWidth, "a estação");
+    RefuseWiderThan(user, kStationUserWidth, "o usuário");
+    RefuseWiderThan(databaseName, kDatabaseNameWidth, "o nome do banco");
     mainDatabase.executeDirect(
         "update or insert into ESTACOES (ESTACAO, USUARIO, DATBASNAM, EMUSO) values (?, ?, ?, 'N') "
         "matching (ESTACAO)",

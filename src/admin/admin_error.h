@@ -2,6 +2,7 @@
 // Failures of the administration command. The message is UTF-8 (it goes to
 // a terminal), unlike the program's own Latin-1 texts.
 #include "platform/errors.h"
+#include "platform/file_errors.h"
 
 namespace admin {
 
@@ -16,5 +17,13 @@ class UsageError : public platform::Error {
 public:
     explicit UsageError(const std::string& message) : platform::Error("EUsageError", message) {}
 };
+
+// A file or folder operation the system refused, told as the registry tells
+// it: "Não foi possível <doing> "<path>": <reason>." (doing: "criar a pasta",
+// "gravar o arquivo", ...), the reason in Portuguese, never the system's
+// English text.
+inline AdminError FileFailure(const std::string& doing, const std::string& path, int errorNumber) {
+    return AdminError(platform::FileFailureText(doing, errorNumber, path));
+}
 
 }  // namespace admin

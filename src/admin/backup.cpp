@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "admin/admin_error.h"
@@ -140,7 +139,7 @@ std::string RefuseWhenInUse(fb::Library& library, const EngineDatabase& database
 // crashing the engine in this process.
 void RefuseWhenFileInUse(const EngineDatabase& database) {
     const int fd = ::open(database.database.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw AdminError("não foi possível abrir " + database.database + ": " + std::strerror(errno));
+    if (fd < 0) throw FileFailure("abrir o arquivo", database.database, errno);
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);  // the lock, when taken, goes with it
     if (!free)
@@ -232,7 +231,8 @@ void RestoreDatabase(const std::string& backupFile, const EngineDatabase& databa
         fs::rename(restoring, database.database, error);
         if (error) {
             RemoveQuietly(restoring);
-            throw AdminError(what + ": " + error.message());
+            throw AdminError(what + ": " +
+                             FileFailure("substituir o arquivo", database.database, error.value()).what());
         }
         return;
     }

@@ -27,7 +27,7 @@ ProgressSink PrintTo(std::ostream& out) {
 
 int BackupCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() > 2 || (args.size() == 2 && args[1].rfind("-", 0) == 0))
-        throw UsageError("usage: cadhomeo-admin backup [FILE]");
+        throw UsageError("uso: cadhomeo-admin backup [ARQUIVO]");
     const Installation installation = LoadInstallation();
     const EngineDatabase main = MainEngineDatabase(installation);
     const EngineDatabase tutorial = TutorialEngineDatabase(installation);
@@ -60,7 +60,7 @@ int RestoreCommand(const std::vector<std::string>& args, std::ostream& out) {
         else
             words.push_back(args[i]);
     }
-    if (words.size() != 2) throw UsageError("usage: cadhomeo-admin restore FILE principal|tutorial|DATABASE [--replace]");
+    if (words.size() != 2) throw UsageError("uso: cadhomeo-admin restore ARQUIVO principal|tutorial|BANCO [--replace]");
     const std::string& file = words[0];
     const std::string& target = words[1];
     const Installation installation = LoadInstallation();

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -41,7 +40,7 @@ struct Outcome {
 EngineDatabase DatabaseNamed(const Installation& installation, const std::string& which) {
     if (which == "principal") return MainEngineDatabase(installation);
     if (which == "tutorial") return TutorialEngineDatabase(installation);
-    throw UsageError(std::string("usage: cadhomeo-admin ") + kValidateOneCommand + " principal|tutorial");
+    throw UsageError(std::string("uso: cadhomeo-admin ") + kValidateOneCommand + " principal|tutorial");
 }
 
 // The validation in this process. Damage is reported by the engine as the
@@ -83,9 +82,24 @@ Outcome Validate(const EngineDatabase& database) {
     return outcome;
 }
 
+// The signals an engine that fails on a damaged page ends with, said in
+// Portuguese (the system's names are English).
 std::string SignalName(int signal) {
-    const char* name = strsignal(signal);
-    return name ? name : "sinal " + std::to_string(signal);
+    const std::string number = "sinal " + std::to_string(signal);
+    switch (signal) {
+        case SIGSEGV: return number + ", acesso inválido à memória";
+        case SIGBUS: return number + ", erro de barramento";
+        case SIGABRT: return number + ", abortado";
+        case SIGFPE: return number + ", erro aritmético";
+        case SIGILL: return number + ", instrução inválida";
+        case SIGKILL: return number + ", encerrado à força";
+        default: return number;
+    }
+}
+
+AdminError ChildFailure(int errorNumber) {
+    return AdminError("não foi possível iniciar a validação em outro processo: " +
+                      platform::Utf8(platform::FileFailureReason(errorNumber, "")));
 }
 
 // Runs "self --validate-one which" and reads its report; its end by a
@@ -93,12 +107,12 @@ std::string SignalName(int signal) {
 Outcome ValidateInChild(const std::string& self, const std::string& which) {
     Outcome outcome;
     int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw AdminError(std::string("pipe: ") + std::strerror(errno));
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ChildFailure(errno);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
-        throw AdminError(std::string("fork: ") + std::strerror(errno));
+        throw ChildFailure(errno);
     }
     if (child == 0) {
         ::dup2(pipeEnds[1], STDOUT_FILENO);
@@ -162,7 +176,7 @@ void Indented(std::ostream& out, const std::string& text) {
 
 int ValidateOneCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2)
-        throw UsageError(std::string("usage: cadhomeo-admin ") + kValidateOneCommand + " principal|tutorial");
+        throw UsageError(std::string("uso: cadhomeo-admin ") + kValidateOneCommand + " principal|tutorial");
     const Installation installation = LoadInstallation();
     const Outcome outcome = Validate(DatabaseNamed(installation, args[1]));
     out << outcome.report << std::flush;
@@ -175,7 +189,7 @@ int ValidateOneCommand(const std::vector<std::string>& args, std::ostream& out) 
 }
 
 int CheckCommand(const std::vector<std::string>& args, const CommandContext& context, std::ostream& out) {
-    if (args.size() != 1) throw UsageError("usage: cadhomeo-admin check");
+    if (args.size() != 1) throw UsageError("uso: cadhomeo-admin check");
     const Installation installation = LoadInstallation();
     bool allSound = true;
     for (const char* which : {"principal", "tutorial"}) {

@@ -16,7 +16,7 @@ namespace admin {
 namespace {
 
 void RequireArgumentCount(const std::vector<std::string>& args, size_t count, const char* form) {
-    if (args.size() != count) throw UsageError(std::string("usage: cadhomeo-admin ") + form);
+    if (args.size() != count) throw UsageError(std::string("uso: cadhomeo-admin ") + form);
 }
 
 // An argument stored in the database, in the suite's code page: one with a
@@ -24,7 +24,7 @@ void RequireArgumentCount(const std::vector<std::string>& args, size_t count, co
 std::string StoredArgument(const std::string& utf8, const char* what) {
     if (!platform::FitsCodePage(utf8))
         throw UsageError(std::string(what) + " \"" + utf8 +
-                         "\" has characters the suite's code page (Windows-1252) cannot hold");
+                         "\" tem caracteres que a página de código do MIRANTEX (Windows-1252) não comporta");
     return platform::Latin1(utf8);
 }
 
@@ -37,8 +37,9 @@ void OnMainDatabase(const Installation& installation, Change change) {
         change(mainDatabase);
     } catch (const fb::Error& e) {
         if (mainDatabase.connected()) throw;
-        throw AdminError("cannot open the main database " + platform::Utf8(installation.mainLocation) + ": " +
-                         platform::Utf8(e.what()) + "\n(has \"cadhomeo-admin create-databases\" been run?)");
+        throw AdminError("não foi possível abrir o banco principal " + platform::Utf8(installation.mainLocation) +
+                         ": " + platform::Utf8(e.what()) +
+                         "\n(o comando \"cadhomeo-admin create-databases\" já foi executado?)");
     }
 }
 
@@ -49,44 +50,43 @@ int CreateDatabasesCommand(const std::vector<std::string>& args, const CommandCo
         if (args[i] == "--demo")
             options.demo = true;
         else
-            throw UsageError("usage: cadhomeo-admin create-databases [--demo]");
+            throw UsageError("uso: cadhomeo-admin create-databases [--demo]");
     }
     const Installation installation = LoadInstallation();
     options.scriptsFolder = FindScriptsFolder(installation.programFolder, context.fallbackScriptsFolder);
     const bool folderCreated = CreateDataFolder(installation);
-    out << "data folder " << DataFolder(installation) << ": " << (folderCreated ? "created" : "already exists")
-        << "\n";
+    out << "pasta de dados " << DataFolder(installation) << ": " << (folderCreated ? "criada" : "já existe") << "\n";
     for (const DatabaseReport& report : CreateDatabases(installation, options)) {
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
-            << "): " << (report.created ? "created" : "already exists");
-        if (report.demoLoaded) out << ", demonstration data loaded";
-        for (const std::string& index : report.indexesAdded) out << ", index " << index << " added";
+            << "): " << (report.created ? "criado" : "já existe");
+        if (report.demoLoaded) out << ", dados de demonstração carregados";
+        for (const std::string& index : report.indexesAdded) out << ", índice " << index << " criado";
         out << "\n";
     }
     return kExitSuccess;
 }
 
 int AddUserCommand(const std::vector<std::string>& args, std::ostream& out) {
-    RequireArgumentCount(args, 3, "add-user NAME PASSWORD");
-    const std::string name = StoredArgument(args[1], "NAME");
-    const std::string password = StoredArgument(args[2], "PASSWORD");
+    RequireArgumentCount(args, 3, "add-user NOME SENHA");
+    const std::string name = StoredArgument(args[1], "o nome");
+    const std::string password = StoredArgument(args[2], "a senha");
     MakeUserRow(name, password);  // refuse a bad name before touching the database
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation, [&](data::Connection& mainDatabase) { AddUser(mainDatabase, name, password); });
-    out << "user " << platform::Utf8(platform::UpperAscii(name)) << " stored in "
+    out << "usuário " << platform::Utf8(platform::UpperAscii(name)) << " gravado em "
         << platform::Utf8(installation.mainLocation) << "\n";
     return kExitSuccess;
 }
 
 int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
-    RequireArgumentCount(args, 4, "add-station STATION USER DATABASE_NAME");
-    const std::string station = StoredArgument(args[1], "STATION");
-    const std::string user = StoredArgument(args[2], "USER");
-    const std::string databaseName = StoredArgument(args[3], "DATABASE_NAME");
+    RequireArgumentCount(args, 4, "add-station ESTAÇÃO USUÁRIO NOME_DO_BANCO");
+    const std::string station = StoredArgument(args[1], "a estação");
+    const std::string user = StoredArgument(args[2], "o usuário");
+    const std::string databaseName = StoredArgument(args[3], "o nome do banco");
     const Installation installation = LoadInstallation();
     OnMainDatabase(installation,
                    [&](data::Connection& mainDatabase) { AddStation(mainDatabase, station, user, databaseName); });
-    out << "station " << platform::Utf8(station) << " of " << platform::Utf8(user) << " stored in "
+    out << "estação " << platform::Utf8(station) << " do usuário " << platform::Utf8(user) << " gravada em "
         << platform::Utf8(installation.mainLocation) << "\n";
     return kExitSuccess;
 }
@@ -94,39 +94,40 @@ int AddStationCommand(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "cadhomeo-admin: administration of a MIRANTEX installation (which one: see the end)\n"
+    return "cadhomeo-admin: administração de uma instalação do MIRANTEX (qual: veja o fim)\n"
            "\n"
-           "usage:\n"
+           "uso:\n"
            "  cadhomeo-admin create-databases [--demo]\n"
-           "      creates the main database (at the server address of MIRANTEX.INI, or a local file when the\n"
-           "      address is empty) and the tutorial database C:\\MIRANTEX\\TUTORIAL.BD when they do not exist;\n"
-           "      --demo loads demonstration data into those that are empty\n"
-           "  cadhomeo-admin add-user NAME PASSWORD\n"
-           "      stores a user who may open the homeopathic registry (name up to 15, password up to 6\n"
-           "      characters; both are stored encoded, in capitals)\n"
-           "  cadhomeo-admin add-station STATION USER DATABASE_NAME\n"
-           "      stores the workstation (up to 3 characters) the user works on\n"
-           "  cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N]\n"
-           "                       [--group GROUP]\n"
-           "      creates an installation in FOLDER (default ~/.local/share/mirantex; /srv/mirantex serves every\n"
-           "      account of the machine): MIRANTEX.INI with the server address given or asked (empty: local\n"
-           "      database files), the dados and drive_c folders, the databases the server does not have yet,\n"
-           "      the adjustment factor (default 1.00) and units a new main database lacks, and, when it has no\n"
-           "      user, a first user (asked when not given) with a station; --group lets the accounts of\n"
-           "      GROUP write in the installation (for one that several accounts share)\n"
+           "      cria o banco principal (no endereço do servidor do MIRANTEX.INI, ou um arquivo local quando o\n"
+           "      endereço está vazio) e o banco do tutorial C:\\MIRANTEX\\TUTORIAL.BD quando não existem;\n"
+           "      --demo carrega dados de demonstração nos que estão vazios\n"
+           "  cadhomeo-admin add-user NOME SENHA\n"
+           "      grava um usuário que pode abrir o cadastro de homeopáticos (nome de até 15 e senha de até 6\n"
+           "      caracteres; os dois são gravados codificados, em maiúsculas)\n"
+           "  cadhomeo-admin add-station ESTAÇÃO USUÁRIO NOME_DO_BANCO\n"
+           "      grava a estação (até 3 caracteres) em que o usuário trabalha\n"
+           "  cadhomeo-admin setup [PASTA] [--server SERVIDOR] [--user NOME --password SENHA] [--factor N]\n"
+           "                       [--group GRUPO]\n"
+           "      cria uma instalação em PASTA (por padrão ~/.local/share/mirantex; /srv/mirantex serve a todas\n"
+           "      as contas da máquina): o MIRANTEX.INI com o endereço do servidor dado ou perguntado (vazio:\n"
+           "      bancos em arquivos locais), as pastas dados e drive_c, os bancos que o servidor ainda não tem,\n"
+           "      o fator de ajuste (por padrão 1,00) e as unidades que faltam num banco principal novo e, quando\n"
+           "      ele não tem usuário, um primeiro usuário (perguntado quando não dado) com uma estação; --group\n"
+           "      deixa as contas de GRUPO gravarem na instalação (para uma que várias contas compartilham)\n"
            + SubcommandsUsage() +
            "  cadhomeo-admin --help\n"
+           "      mostra este texto\n"
            "\n"
-           "The installation is the folder $MIRANTEX_INSTALLATION when set, else the first of this program's\n"
-           "folder, ~/.local/share/mirantex and /srv/mirantex that holds MIRANTEX.INI.\n"
-           "Drive C: is the folder $MIRANTEX_DRIVE_C, else $MIRANTEX_INSTALLATION/drive_c (an installation found\n"
-           "in ~/.local/share/mirantex or /srv/mirantex sets it), else ~/.local/share/mirantex/drive_c.\n";
+           "A instalação é a pasta $MIRANTEX_INSTALLATION quando definida; senão, a primeira entre a pasta deste\n"
+           "programa, ~/.local/share/mirantex e /srv/mirantex que tiver o MIRANTEX.INI.\n"
+           "O drive C: é a pasta $MIRANTEX_DRIVE_C; senão, $MIRANTEX_INSTALLATION/drive_c (uma instalação achada\n"
+           "em ~/.local/share/mirantex ou /srv/mirantex a define); senão, ~/.local/share/mirantex/drive_c.\n";
 }
 
 int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& context, std::ostream& out,
                     std::ostream& err) {
     try {
-        if (args.empty()) throw UsageError("no command given (try --help)");
+        if (args.empty()) throw UsageError("nenhum comando foi dado (veja --help)");
         const std::string& command = args[0];
         if (command == "--help" || command == "-h" || command == "help") {
             out << UsageText();
@@ -142,7 +143,7 @@ int RunAdminCommand(const std::vector<std::string>& args, const CommandContext& 
         if (command == "export") return ExportCommand(args, out);
         if (command == "check") return CheckCommand(args, context, out);
         if (command == kValidateOneCommand) return ValidateOneCommand(args, out);
-        throw UsageError("unknown command \"" + command + "\" (try --help)");
+        throw UsageError("comando desconhecido \"" + command + "\" (veja --help)");
     } catch (const UsageError& e) {
         err << "cadhomeo-admin: " << e.what() << "\n";
         return kExitUsage;

@@ -33,16 +33,16 @@ std::string Line(int number, std::string_view value) {
 void CheckServerAddress(std::string_view address) {
     const std::string shown = "\"" + platform::Utf8(address) + "\"";
     if (address.size() > config::kValueLength)
-        throw AdminError("the server address " + shown + " has " + std::to_string(address.size()) +
-                         " characters; at most " + std::to_string(config::kValueLength) + " fit in MIRANTEX.INI");
+        throw AdminError("o endereço do servidor " + shown + " tem " + std::to_string(address.size()) +
+                         " caracteres; no MIRANTEX.INI cabem no máximo " + std::to_string(config::kValueLength));
     if (address.size() == 1)
-        throw AdminError("the server address " + shown +
-                         " is a single character, which would be read as a drive letter; give the server's "
-                         "full name or address");
+        throw AdminError("o endereço do servidor " + shown +
+                         " tem um só caractere, que seria lido como a letra de um drive; informe o nome ou o "
+                         "endereço completo do servidor");
     for (char c : address)
         if (!AllowedInAddress(c))
-            throw AdminError("the server address " + shown +
-                             " may hold only letters, digits and \". - _ /\" (a port is written host/3051)");
+            throw AdminError("o endereço do servidor " + shown +
+                             " só pode ter letras, algarismos e \". - _ /\" (uma porta se escreve servidor/3051)");
 }
 
 std::string NewConfigurationFile(std::string_view serverAddress) {

@@ -1,5 +1,6 @@
 #include "admin/database_setup.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
@@ -24,8 +25,8 @@ struct DatabaseKind {
     const char* rowCountSql;  // rows of the table the demonstration data fills
 };
 
-const DatabaseKind kMainDatabase{"main database", kSchemaScript, kDemoScript, "select count(*) from COMPONEN"};
-const DatabaseKind kTutorialDatabase{"tutorial database", kTutorialSchemaScript, kTutorialDemoScript,
+const DatabaseKind kMainDatabase{"banco principal", kSchemaScript, kDemoScript, "select count(*) from COMPONEN"};
+const DatabaseKind kTutorialDatabase{"banco do tutorial", kTutorialSchemaScript, kTutorialDemoScript,
                                      "select count(*) from TUTORIAL"};
 
 std::string WithTrailingSlash(std::string folder) {
@@ -40,10 +41,11 @@ bool HasSchema(const std::string& folder) {
 
 std::string ReadScript(const std::string& folder, const char* name) {
     const std::string path = folder + name;
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AdminError("cannot read the script " + path);
+    if (!in) throw FileFailure("ler o script", path, errno ? errno : EIO);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AdminError("cannot read the script " + path);
+    if (in.bad()) throw FileFailure("ler o script", path, errno ? errno : EIO);
     return text;
 }
 
@@ -52,7 +54,7 @@ void RunScript(fb::Attachment& attachment, const std::string& folder, const char
     try {
         data::RunSqlScript(attachment, script);
     } catch (const fb::Error& e) {
-        throw AdminError(std::string(name) + " failed: " + platform::Utf8(e.what()));
+        throw AdminError("o script " + std::string(name) + " falhou: " + platform::Utf8(e.what()));
     }
 }
 
@@ -99,8 +101,8 @@ std::vector<std::string> AddMissingIndexes(fb::Attachment& attachment, const std
         try {
             attachment.executeImmediate(statement);
         } catch (const fb::Error& e) {
-            throw AdminError(std::string(name) + ": adding the index " + index +
-                             " failed: " + platform::Utf8(e.what()));
+            throw AdminError("o script " + std::string(name) + ": a criação do índice " + index +
+                             " falhou: " + platform::Utf8(e.what()));
         }
         added.push_back(index);
     }
@@ -113,12 +115,12 @@ std::string ServerCreationAdvice(const std::string& location, const std::string&
                                  const std::string& createError) {
     const size_t colon = location.find(':');
     const std::string path = location.substr(colon + 1);
-    return "the server could not open or create " + location + "\n  open:   " + attachError +
-           "\n  create: " + createError +
-           "\nCheck that the server is running and that SYSDBA's password is \"gravellin\", then give the "
-           "server an alias for the suite's path in its databases.conf, for example\n  " +
-           path + " = /var/lib/firebird/3.0/data/mirantex.fdb\n(scripts/start-firebird does both on this machine) "
-           "and run create-databases again.";
+    return "o servidor não conseguiu abrir nem criar " + location + "\n  abrir: " + attachError +
+           "\n  criar: " + createError +
+           "\nVerifique se o servidor está funcionando e se a senha do SYSDBA é \"gravellin\"; depois dê ao "
+           "servidor, no databases.conf dele, um apelido (alias) para o caminho do MIRANTEX, por exemplo\n  " +
+           path + " = /var/lib/firebird/3.0/data/mirantex.fdb\n(scripts/start-firebird faz as duas coisas nesta "
+           "máquina) e execute create-databases de novo.";
 }
 
 fb::Attachment OpenOrCreate(fb::Library& library, const std::string& location, const std::string& target,
@@ -129,7 +131,7 @@ fb::Attachment OpenOrCreate(fb::Library& library, const std::string& location, c
         if (fs::exists(target, error)) return fb::Attachment::attach(library, target);
         const fs::path folder = fs::path(target).parent_path();
         if (!folder.empty()) fs::create_directories(folder, error);
-        if (error) throw AdminError("cannot create the folder " + folder.string() + ": " + error.message());
+        if (error) throw FileFailure("criar a pasta", folder.string(), error.value());
         created = true;
         return fb::Attachment::create(library, target);
     }
@@ -188,8 +190,8 @@ std::string FindScriptsFolder(const std::string& programFolder, const std::strin
     if (HasSchema(beside)) return beside;
     const std::string other = WithTrailingSlash(fallback);
     if (HasSchema(other)) return other;
-    throw AdminError("no database scripts: neither " + beside + " nor " + (other.empty() ? "(none)" : other) +
-                     " holds " + kSchemaScript);
+    throw AdminError("os scripts do banco de dados não foram encontrados: nem " + beside + " nem " +
+                     (other.empty() ? "(nenhuma outra pasta)" : other) + " tem o " + kSchemaScript);
 }
 
 std::vector<DatabaseReport> CreateDatabases(const Installation& installation, const CreateOptions& options) {

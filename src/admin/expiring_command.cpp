@@ -13,7 +13,7 @@ namespace admin {
 
 namespace {
 
-constexpr const char* kUsage = "usage: cadhomeo-admin expiring [--days N] [--pdf FILE | --csv FILE]";
+constexpr const char* kUsage = "uso: cadhomeo-admin expiring [--days N] [--pdf ARQUIVO | --csv ARQUIVO]";
 
 int DaysArgument(const std::string& text) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)

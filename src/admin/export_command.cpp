@@ -15,7 +15,7 @@ namespace admin {
 
 namespace {
 
-constexpr const char* kUsage = "usage: cadhomeo-admin export FILE.csv [--lots | --synonyms]";
+constexpr const char* kUsage = "uso: cadhomeo-admin export ARQUIVO.csv [--lots | --synonyms]";
 
 enum class Rows { Components, Lots, Synonyms };
 
@@ -143,20 +143,20 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 std::string SubcommandsUsage() {
-    return "  cadhomeo-admin backup [FILE]\n"
-           "      backs up the main and the tutorial database through Firebird's backup service (FILE, and FILE\n"
-           "      with \"-tutorial\" before its extension; by default dated files in the folder of CAMINHO DO\n"
-           "      BACKUP MANUAL DO BD DO SISTEMA, or the installation's folder)\n"
-           "  cadhomeo-admin restore FILE principal|tutorial|DATABASE [--replace]\n"
-           "      restores a backup as a new database; an existing one only with --replace and while nobody\n"
-           "      uses it\n"
-           "  cadhomeo-admin expiring [--days N] [--pdf FILE | --csv FILE]\n"
-           "      potency lots expired or expiring within N days (default: ALERTAR QUANDO VALIDADE MENOR QUE N\n"
-           "      (DIAS), else 30)\n"
-           "  cadhomeo-admin export FILE.csv [--lots | --synonyms]\n"
-           "      the homeopathic components (or their lots, or synonyms) as a spreadsheet\n"
+    return "  cadhomeo-admin backup [ARQUIVO]\n"
+           "      faz a cópia de segurança do banco principal e do banco do tutorial pelo serviço de cópias do\n"
+           "      Firebird (em ARQUIVO e em ARQUIVO com \"-tutorial\" antes da extensão; por padrão arquivos\n"
+           "      datados na pasta do CAMINHO DO BACKUP MANUAL DO BD DO SISTEMA, ou na pasta da instalação)\n"
+           "  cadhomeo-admin restore ARQUIVO principal|tutorial|BANCO [--replace]\n"
+           "      restaura uma cópia de segurança como um banco novo; um que já existe só com --replace e\n"
+           "      enquanto ninguém o usa\n"
+           "  cadhomeo-admin expiring [--days N] [--pdf ARQUIVO | --csv ARQUIVO]\n"
+           "      lotes de potências vencidos ou que vencem em até N dias (por padrão: ALERTAR QUANDO VALIDADE\n"
+           "      MENOR QUE N (DIAS), senão 30)\n"
+           "  cadhomeo-admin export ARQUIVO.csv [--lots | --synonyms]\n"
+           "      os componentes homeopáticos (ou seus lotes, ou seus sinônimos) numa planilha\n"
            "  cadhomeo-admin check\n"
-           "      validates the main and the tutorial database with Firebird's own validation\n";
+           "      verifica o banco principal e o banco do tutorial com a validação do próprio Firebird\n";
 }
 
 }  // namespace admin

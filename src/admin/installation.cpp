@@ -16,10 +16,10 @@ Installation LoadInstallation() {
     config::Settings settings;
     // A missing file has already been reported in the program's own words.
     if (!config::ReadConfigurationFile(settings))
-        throw AdminError("no " + std::string(config::kConfigurationFileName) + " in " +
+        throw AdminError("não há " + std::string(config::kConfigurationFileName) + " na pasta " +
                          platform::Utf8(installation.programFolder) +
-                         " (the administration command works on the installation it sits in, or on the one "
-                         "\"cadhomeo-admin setup\" creates)");
+                         " (o comando de administração trabalha na instalação em que está, ou na que "
+                         "\"cadhomeo-admin setup\" cria)");
     installation.settings = settings;
     installation.serverAddress = settings.serverAddress();
     installation.mainLocation = config::MainDatabaseLocation(installation.serverAddress);
@@ -27,8 +27,9 @@ Installation LoadInstallation() {
     try {
         installation.clientLibrary = config::ClientLibraryFromLocationFile();
     } catch (const platform::Error& e) {
-        throw AdminError(std::string("cannot read the database location file ") + config::kLocationFilePath +
-                         ": " + platform::Utf8(e.what()));
+        // The reader's message names the file here and says why.
+        throw AdminError("o arquivo de localização do banco " + std::string(config::kLocationFilePath) +
+                         " não pôde ser usado: " + platform::Utf8(e.what()));
     }
     return installation;
 }
@@ -39,7 +40,7 @@ bool CreateDataFolder(const Installation& installation) {
     const std::string folder = DataFolder(installation);
     std::error_code error;
     const bool created = std::filesystem::create_directories(folder, error);
-    if (error) throw AdminError("cannot create the folder " + folder + ": " + error.message());
+    if (error) throw FileFailure("criar a pasta", folder, error.value());
     return created;
 }
 

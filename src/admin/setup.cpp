@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: cadhomeo-admin setup [FOLDER] [--server HOST] [--user NAME --password PASSWORD] [--factor N] "
-    "[--group GROUP]";
+    "uso: cadhomeo-admin setup [PASTA] [--server SERVIDOR] [--user NOME --password SENHA] [--factor N] "
+    "[--group GRUPO]";
 
 struct SetupOptions {
     std::string folder;
@@ -47,7 +48,7 @@ SetupOptions ParseOptions(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value\n" + kUsage);
+            if (i + 1 >= args.size()) throw UsageError(arg + " precisa de um valor\n" + kUsage);
             return args[++i];
         };
         if (arg == "--server")
@@ -61,21 +62,21 @@ SetupOptions ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--group")
             options.group = value();
         else if (!arg.empty() && arg[0] == '-')
-            throw UsageError("unknown option " + arg + "\n" + kUsage);
+            throw UsageError("opção desconhecida " + arg + "\n" + kUsage);
         else if (folderGiven)
-            throw UsageError(std::string("only one folder may be given\n") + kUsage);
+            throw UsageError(std::string("informe uma só pasta\n") + kUsage);
         else {
             options.folder = arg;
             folderGiven = true;
         }
     }
-    if (options.password && !options.user) throw UsageError(std::string("--password needs --user\n") + kUsage);
+    if (options.password && !options.user) throw UsageError(std::string("--password precisa de --user\n") + kUsage);
     if (!folderGiven) {
         const auto user = platform::UserInstallationFolder();
-        if (!user) throw AdminError("no home folder is known; give the installation's FOLDER");
+        if (!user) throw AdminError("a pasta pessoal do usuário não é conhecida; informe a PASTA da instalação");
         options.folder = *user;
     }
-    if (options.folder.empty()) throw UsageError(std::string("the folder is empty\n") + kUsage);
+    if (options.folder.empty()) throw UsageError(std::string("o nome da pasta está vazio\n") + kUsage);
     return options;
 }
 
@@ -114,7 +115,7 @@ std::string Ask(const CommandContext& context, std::ostream& out, const std::str
     }
     if (!answered) {
         out << "\n";
-        throw UsageError("no answer to \"" + question + "\": give " + option);
+        throw UsageError("sem resposta para \"" + question + "\": informe " + option);
     }
     if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     return answer;
@@ -147,7 +148,7 @@ private:
 void CreateFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw AdminError("cannot create the folder " + folder.string() + ": " + error.message());
+    if (error) throw FileFailure("criar a pasta", folder.string(), error.value());
 }
 
 // Written beside its final name and renamed, so that an interrupted setup
@@ -155,14 +156,15 @@ void CreateFolder(const fs::path& folder) {
 void WriteNewFile(const fs::path& file, const std::string& bytes) {
     const fs::path partial = file.string() + ".new";
     {
+        errno = 0;
         std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
         stream << bytes;
         stream.flush();
-        if (!stream) throw AdminError("cannot write " + partial.string());
+        if (!stream) throw FileFailure("gravar o arquivo", partial.string(), errno ? errno : EIO);
     }
     std::error_code error;
     fs::rename(partial, file, error);
-    if (error) throw AdminError("cannot write " + file.string() + ": " + error.message());
+    if (error) throw FileFailure("gravar o arquivo", file.string(), error.value());
 }
 
 // The configuration file: written when missing, otherwise kept as it is. A
@@ -175,22 +177,22 @@ void SetUpConfigurationFile(const fs::path& folder, const SetupOptions& options,
     if (fs::exists(file, error)) {
         const Installation existing = LoadInstallation();
         if (options.server && platform::Latin1(*options.server) != existing.serverAddress)
-            throw AdminError(file.string() + " already exists with the server address \"" +
-                             platform::Utf8(existing.serverAddress) + "\", not \"" + *options.server +
-                             "\"; change the file or choose another folder");
-        out << "configuration " << file.string() << ": already exists, kept\n";
+            throw AdminError(file.string() + " já existe com o endereço de servidor \"" +
+                             platform::Utf8(existing.serverAddress) + "\", não \"" + *options.server +
+                             "\"; altere o arquivo ou escolha outra pasta");
+        out << "configuração " << file.string() << ": já existe, mantida\n";
         return;
     }
     const std::string server =
         options.server ? *options.server
                        : Ask(context, out,
-                             "Database server's name or address (empty: the databases are files on this "
-                             "machine): ",
-                             "--server HOST (--server \"\" for local files)");
+                             "Nome ou endereço do servidor de banco de dados (vazio: os bancos são arquivos "
+                             "nesta máquina): ",
+                             "--server SERVIDOR (--server \"\" para arquivos locais)");
     const std::string bytes = NewConfigurationFile(platform::Latin1(server));  // checks the address first
     CreateFolder(folder);
     WriteNewFile(file, bytes);
-    out << "configuration " << file.string() << ": created, server address \"" << server << "\"\n";
+    out << "configuração " << file.string() << ": criada, endereço do servidor \"" << server << "\"\n";
 }
 
 int64_t CountOne(data::Connection& connection, const std::string& sql, const std::vector<fb::Value>& params = {}) {
@@ -213,7 +215,8 @@ std::string FreeStation(data::Connection& mainDatabase) {
         const std::string code = (n < 10 ? "0" : "") + std::to_string(n);
         if (CountOne(mainDatabase, "select count(*) from ESTACOES where ESTACAO = ?", {code}) == 0) return code;
     }
-    throw AdminError("every station code from 01 to 99 is taken; add the user's station with add-station");
+    throw AdminError("todos os códigos de estação de 01 a 99 estão ocupados; grave a estação do usuário com "
+                     "add-station");
 }
 
 // A database that has no user yet gets its first one; the workstations that
@@ -224,27 +227,27 @@ void SetUpFirstUser(data::Connection& mainDatabase, const SetupOptions& options,
                     std::ostream& out) {
     const int64_t users = CountOne(mainDatabase, "select count(*) from USUARIOS");
     if (users > 0 && !options.user) {
-        out << "users: the main database has " << users
-            << "; add more with \"cadhomeo-admin add-user NAME PASSWORD\"\n";
+        out << "usuários: o banco principal já tem " << users
+            << "; acrescente outros com \"cadhomeo-admin add-user NOME SENHA\"\n";
         return;
     }
     const std::string name = platform::Latin1(
-        options.user ? *options.user : Ask(context, out, "First user's name: ", "--user NAME --password PASSWORD"));
+        options.user ? *options.user : Ask(context, out, "Nome do primeiro usuário: ", "--user NOME --password SENHA"));
     const std::string nameInCapitals = platform::UpperAscii(name);
     if (CountOne(mainDatabase, "select count(*) from USUARIOS where USUARIO = ?",
                  {MakeUserRow(name, "").usuario}) > 0) {
-        out << "user " << platform::Utf8(nameInCapitals) << ": already stored, kept\n";
+        out << "usuário " << platform::Utf8(nameInCapitals) << ": já gravado, mantido\n";
         return;
     }
     const std::string password = platform::Latin1(
         options.password ? *options.password
-                         : Ask(context, out, "Password of " + platform::Utf8(nameInCapitals) + ": ",
-                               "--password PASSWORD", true));
+                         : Ask(context, out, "Senha de " + platform::Utf8(nameInCapitals) + ": ",
+                               "--password SENHA", true));
     MakeUserRow(name, password);  // refuse a bad password before storing anything
     const std::string station = FreeStation(mainDatabase);
     AddUser(mainDatabase, name, password);
     AddStation(mainDatabase, station, nameInCapitals, kSetupDatabaseName);
-    out << "user " << platform::Utf8(nameInCapitals) << " stored with station " << station << "\n";
+    out << "usuário " << platform::Utf8(nameInCapitals) << " gravado com a estação " << station << "\n";
 }
 
 }  // namespace
@@ -258,22 +261,22 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
 
     std::error_code error;
     const fs::path folder = fs::absolute(options.folder, error).lexically_normal();
-    if (error) throw AdminError("cannot resolve the folder " + options.folder + ": " + error.message());
-    out << "installation " << folder.string() << "\n";
+    if (error) throw FileFailure("achar o caminho completo da pasta", options.folder, error.value());
+    out << "instalação " << folder.string() << "\n";
 
     InstallationScope scope(folder.string());
     SetUpConfigurationFile(folder, options, context, out);
     const Installation installation = LoadInstallation();
     const bool dataFolderCreated = CreateDataFolder(installation);
-    out << "data folder " << DataFolder(installation) << ": " << (dataFolderCreated ? "created" : "already exists")
+    out << "pasta de dados " << DataFolder(installation) << ": " << (dataFolderCreated ? "criada" : "já existe")
         << "\n";
 
     CreateOptions create;
     create.scriptsFolder = FindScriptsFolder(installation.programFolder, context.fallbackScriptsFolder);
-    out << "database scripts " << create.scriptsFolder << "\n";
+    out << "scripts do banco de dados " << create.scriptsFolder << "\n";
     for (const DatabaseReport& report : CreateDatabases(installation, create))
         out << report.title << " " << platform::Utf8(report.location) << " (" << platform::Utf8(report.target)
-            << "): " << (report.created ? "created" : "already exists") << "\n";
+            << "): " << (report.created ? "criado" : "já existe") << "\n";
     data::Connection mainDatabase("sqlcon1", MainDatabaseParams(installation), true);
     StoreStartingRows(mainDatabase, ParseAdjustmentFactor(options.factor), out);
     SetUpFirstUser(mainDatabase, options, context, out);
@@ -281,14 +284,14 @@ int SetupCommand(const std::vector<std::string>& args, const CommandContext& con
         const auto driveC = platform::DriveFolder('C');
         ShareWithGroup(folder.string(), driveC.value_or(folder.string() + "/drive_c"), groupId, out);
     } else if (geteuid() == 0 && folder.string() != platform::UserInstallationFolder().value_or("")) {
-        out << "note: the installation belongs to root; for the accounts of a group to use it, run this again "
-               "with --group GROUP\n";
+        out << "observação: a instalação pertence ao root; para que as contas de um grupo a usem, execute este "
+               "comando de novo com --group GRUPO\n";
     }
 
-    out << "\nThe installation is ready: \"cadhomeo\" (or the menu entry) opens it";
+    out << "\nA instalação está pronta: o comando \"cadhomeo\" (ou o item do menu) a abre";
     if (folder.string() != platform::UserInstallationFolder().value_or("") &&
         folder.string() != platform::kMachineInstallationFolder)
-        out << " with MIRANTEX_INSTALLATION=" << folder.string();
+        out << " com MIRANTEX_INSTALLATION=" << folder.string();
     out << ".\n";
     return kExitSuccess;
 }

@@ -31,7 +31,7 @@ int64_t CountRows(data::Connection& connection, const std::string& sql) {
 std::string Shown(const fb::Decimal& value) {
     std::string digits = std::to_string(value.units);
     while (digits.size() <= static_cast<size_t>(value.scale)) digits.insert(0, "0");
-    return digits.substr(0, digits.size() - value.scale) + "." + digits.substr(digits.size() - value.scale);
+    return digits.substr(0, digits.size() - value.scale) + "," + digits.substr(digits.size() - value.scale);
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ std::string Shown(const fb::Decimal& value) {
 fb::Decimal ParseAdjustmentFactor(std::string_view text) {
     const std::string shown = "\"" + platform::Utf8(text) + "\"";
     const auto refuse = [&]() -> fb::Decimal {
-        throw AdminError("the adjustment factor " + shown +
-                         " is not a number above zero with at most two decimals (for example 5,25)");
+        throw AdminError("o fator de ajuste " + shown +
+                         " não é um número maior que zero com no máximo duas casas decimais (por exemplo 5,25)");
     };
     const size_t point = text.find_first_of(".,");
     const std::string_view whole = text.substr(0, point);
@@ -64,12 +64,12 @@ fb::Decimal ParseAdjustmentFactor(std::string_view text) {
 void StoreStartingRows(data::Connection& mainDatabase, const fb::Decimal& factor, std::ostream& out) {
     if (CountRows(mainDatabase, "select count(*) from COTDOLAR") == 0) {
         mainDatabase.executeDirect("insert into COTDOLAR (COTDOLAR) values (?)", {factor});
-        out << "adjustment factor " << Shown(factor) << " stored in COTDOLAR\n";
+        out << "fator de ajuste " << Shown(factor) << " gravado em COTDOLAR\n";
     }
     if (CountRows(mainDatabase, "select count(*) from UNIDADES") == 0) {
         for (const char* unit : kStartingUnits)
             mainDatabase.executeDirect("insert into UNIDADES (UNIDADE) values (?)", {std::string(unit)});
-        out << "units of measure stored in UNIDADES: " << std::size(kStartingUnits) << "\n";
+        out << "unidades de medida gravadas em UNIDADES: " << std::size(kStartingUnits) << "\n";
     }
 }
 

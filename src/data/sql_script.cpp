@@ -111,8 +111,8 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     }
     // Everything after an open comment would be skipped without a word.
     if (state == State::BlockComment)
-        throw fb::Error("the comment opened with /* on line " + std::to_string(commentLine) +
-                        " is never closed: nothing after it would run");
+        throw fb::Error(platform::Latin1("o comentário aberto com /* na linha " + std::to_string(commentLine) +
+                                         " nunca é fechado: nada depois dele seria executado"));
     finish();
     return statements;
 }

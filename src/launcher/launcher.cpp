@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 
+#include "platform/file_errors.h"
 #include "platform/installation_folder.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -74,7 +74,7 @@ int RunLauncher(const std::vector<std::string>& candidates, char** argv, std::os
     argv[0] = const_cast<char*>(program->c_str());
     execv(program->c_str(), argv);
     const int error = errno;
-    Tell(platform::Latin1("Não foi possível iniciar " + *program + ": " + std::strerror(error)), err);
+    Tell(platform::Latin1(platform::FileFailureText("iniciar o programa", error, *program)), err);
     return 1;
 }
 

@@ -8,9 +8,12 @@
 namespace platform {
 
 EInOutError FileError(int errorNumber, const std::string& path, FileAction action) {
-    const char* doing = action == FileAction::Create ? "criar" : "ler";
-    return EInOutError(Latin1(std::string("Não foi possível ") + doing + " o arquivo \"" + path + "\": ") +
-                       FileFailureReason(errorNumber, path) + ".");
+    const char* doing = action == FileAction::Create ? "criar o arquivo" : "ler o arquivo";
+    return EInOutError(Latin1(FileFailureText(doing, errorNumber, path)));
+}
+
+std::string FileFailureText(const std::string& doing, int errorNumber, const std::string& path) {
+    return "Não foi possível " + doing + " \"" + path + "\": " + Utf8(FileFailureReason(errorNumber, path)) + ".";
 }
 
 std::string FileFailureReason(int errorNumber, const std::string& path) {
@@ -48,6 +51,8 @@ std::string FileFailureReason(int errorNumber, const std::string& path) {
             return Latin1("há arquivos abertos demais");
         case ENOMEM:
             return Latin1("falta memória");
+        case EAGAIN:
+            return Latin1("o sistema está sem recursos livres no momento");
         default:
             // The system's own text would be in English.
             return Latin1("erro " + std::to_string(errorNumber) + " do sistema");

@@ -71,13 +71,13 @@ TEST_F(Accounts, NamesAndPasswordsThatCouldNeverLogInAreRefused) {
         std::string name, password, reason;
     };
     const std::vector<Case> cases = {
-        {"MARIAMARIAMARIAM", "1", "16 characters"},
-        {"ããããããããããããããããã", "1", "17 characters"},
-        {"MARIA", "1234567", "7 characters"},
-        {"MARIA", "ççççççç", "7 characters"},
-        {"", "1", "empty"},
+        {"MARIAMARIAMARIAM", "1", "o nome do usuário \"MARIAMARIAMARIAM\" tem 16 caracteres"},
+        {"ããããããããããããããããã", "1", "o nome do usuário \"ããããããããããããããããã\" tem 17 caracteres"},
+        {"MARIA", "1234567", "a senha tem 7 caracteres"},
+        {"MARIA", "ççççççç", "a senha tem 7 caracteres"},
+        {"", "1", "o nome do usuário está vazio"},
         // No single-byte character lies 3 above this one.
-        {"þorn", "1", "no access mark"},
+        {"þorn", "1", "não há marca de acesso para um nome que começa com \"þ\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " / " + c.password);
@@ -109,10 +109,10 @@ TEST_F(Accounts, StationValuesWiderThanTheirColumnsAreRefused) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{"add-station", "0001", "MARIA", "DEMO"}, "the station"},
-        {{"add-station", "", "MARIA", "DEMO"}, "the station is empty"},
-        {{"add-station", "01", std::string(61, 'M'), "DEMO"}, "the user"},
-        {{"add-station", "01", "MARIA", std::string(61, 'D')}, "the database name"},
+        {{"add-station", "0001", "MARIA", "DEMO"}, "a estação \"0001\" tem 4 caracteres; cabem no máximo 3"},
+        {{"add-station", "", "MARIA", "DEMO"}, "a estação está vazia"},
+        {{"add-station", "01", std::string(61, 'M'), "DEMO"}, "o usuário \"" + std::string(61, 'M') + "\" tem 61"},
+        {{"add-station", "01", "MARIA", std::string(61, 'D')}, "o nome do banco \"" + std::string(61, 'D') + "\" tem 61"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -139,29 +139,46 @@ TEST_F(Accounts, ValuesAreStoredInTheSuitesCodePageOrRefused) {
                                                            {"add-station", "02", "MARIA", "LOJA😀"}};
     for (const auto& args : refused) {
         EXPECT_EQ(run(args), admin::kExitUsage) << args.back();
-        EXPECT_NE(err_.str().find("cannot hold"), std::string::npos) << err_.str();
+        // The refused value is named, with the reason.
+        EXPECT_NE(err_.str().find("\"" + args.back() + "\" tem caracteres que a página de código do MIRANTEX "
+                                  "(Windows-1252) não comporta"),
+                  std::string::npos)
+            << err_.str();
     }
     EXPECT_EQ(rows("USUARIOS"), 0);
     EXPECT_EQ(rows("ESTACOES"), 1);
 }
 
+// A wrong command line is told on one line that names the command and how
+// it is written.
 TEST(AdminCommandLine, WrongCommandLinesEndWithTheUsageStatus) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"bogus"},
-        {"add-user", "MARIA"},
-        {"add-user", "MARIA", "1", "2"},
-        {"add-station", "01", "MARIA"},
-        {"create-databases", "--bogus"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;  // the whole of stderr
+    } cases[] = {
+        {{}, "cadhomeo-admin: nenhum comando foi dado (veja --help)\n"},
+        {{"bogus"}, "cadhomeo-admin: comando desconhecido \"bogus\" (veja --help)\n"},
+        {{"add-user", "MARIA"}, "cadhomeo-admin: uso: cadhomeo-admin add-user NOME SENHA\n"},
+        {{"add-user", "MARIA", "1", "2"}, "cadhomeo-admin: uso: cadhomeo-admin add-user NOME SENHA\n"},
+        {{"add-station", "01", "MARIA"}, "cadhomeo-admin: uso: cadhomeo-admin add-station ESTAÇÃO USUÁRIO NOME_DO_BANCO\n"},
+        {{"create-databases", "--bogus"}, "cadhomeo-admin: uso: cadhomeo-admin create-databases [--demo]\n"},
+        {{"backup", "--bogus"}, "cadhomeo-admin: uso: cadhomeo-admin backup [ARQUIVO]\n"},
+        {{"restore", "x.fbk"},
+         "cadhomeo-admin: uso: cadhomeo-admin restore ARQUIVO principal|tutorial|BANCO [--replace]\n"},
+        {{"check", "principal"}, "cadhomeo-admin: uso: cadhomeo-admin check\n"},
     };
-    for (const auto& args : cases) {
+    for (const auto& c : cases) {
         std::ostringstream out, err;
-        EXPECT_EQ(admin::RunAdminCommand(args, {}, out, err), admin::kExitUsage) << err.str();
-        EXPECT_FALSE(err.str().empty());
+        EXPECT_EQ(admin::RunAdminCommand(c.args, {}, out, err), admin::kExitUsage) << err.str();
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_EQ(out.str(), "");
     }
     std::ostringstream out, err;
     EXPECT_EQ(admin::RunAdminCommand({"--help"}, {}, out, err), admin::kExitSuccess);
-    EXPECT_NE(out.str().find("add-station STATION USER DATABASE_NAME"), std::string::npos);
+    for (const char* command : {"create-databases [--demo]", "add-user NOME SENHA",
+                                "add-station ESTAÇÃO USUÁRIO NOME_DO_BANCO", "setup [PASTA]", "backup [ARQUIVO]",
+                                "restore ARQUIVO", "expiring [--days N]", "export ARQUIVO.csv", "check", "--help"})
+        EXPECT_NE(out.str().find(std::string("  cadhomeo-admin ") + command), std::string::npos) << command;
 }
 
 }  // namespace

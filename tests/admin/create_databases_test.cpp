@@ -30,7 +30,7 @@ TEST_F(CreateDatabases, DemoCreatesBothDatabasesWithEveryDemonstrationRow) {
     ASSERT_EQ(run({"create-databases", "--demo"}), admin::kExitSuccess) << err_.str();
     ASSERT_TRUE(std::filesystem::exists(mainDatabasePath()));
     ASSERT_TRUE(std::filesystem::exists(tutorialDatabasePath()));
-    EXPECT_NE(out_.str().find("demonstration data loaded"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("dados de demonstração carregados"), std::string::npos) << out_.str();
 
     fb::Attachment main = attachMain();
     expectScriptRows(main, "demo.sql");
@@ -67,9 +67,9 @@ TEST_F(CreateDatabases, CreatesTheInstallationsDataFolder) {
     ASSERT_FALSE(std::filesystem::exists(dados));
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
     EXPECT_TRUE(std::filesystem::is_directory(dados));
-    EXPECT_NE(out_.str().find("data folder " + dados + ": created"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("pasta de dados " + dados + ": criada\n"), std::string::npos) << out_.str();
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
-    EXPECT_NE(out_.str().find("data folder " + dados + ": already exists"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("pasta de dados " + dados + ": já existe\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(CreateDatabases, LaterRunsKeepExistingDataAndFillOnlyEmptyDatabases) {
@@ -86,7 +86,7 @@ TEST_F(CreateDatabases, LaterRunsKeepExistingDataAndFillOnlyEmptyDatabases) {
     // The main database holds a component of its own: no demonstration data
     // goes there; the empty tutorial database gets its pages.
     ASSERT_EQ(run({"create-databases", "--demo"}), admin::kExitSuccess) << err_.str();
-    EXPECT_NE(out_.str().find("already exists"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("): já existe"), std::string::npos) << out_.str();
     {
         fb::Attachment main = attachMain();
         EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN"), 1);
@@ -95,7 +95,7 @@ TEST_F(CreateDatabases, LaterRunsKeepExistingDataAndFillOnlyEmptyDatabases) {
     }
 
     ASSERT_EQ(run({"create-databases", "--demo"}), admin::kExitSuccess) << err_.str();
-    EXPECT_EQ(out_.str().find("demonstration data loaded"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("dados de demonstração carregados"), std::string::npos) << out_.str();
     fb::Attachment tutorial = attachTutorial();
     expectScriptRows(tutorial, "tutorial-demo.sql");
 }
@@ -135,7 +135,7 @@ TEST_F(CreateDatabases, AnUnterminatedCommentStopsWithItsLine) {
     testsupport::WriteFile(dir_.file("db") + "/schema.sql",
                            "CREATE TABLE A (X INTEGER);\n-- a line comment\n/* opened here\nCREATE TABLE B (X INTEGER);\n");
     EXPECT_EQ(run({"create-databases"}), admin::kExitFailure);
-    EXPECT_NE(err_.str().find("schema.sql failed: the comment opened with /* on line 3 is never closed"),
+    EXPECT_NE(err_.str().find("o script schema.sql falhou: o comentário aberto com /* na linha 3 nunca é fechado"),
               std::string::npos)
         << err_.str();
     EXPECT_FALSE(std::filesystem::exists(mainDatabasePath()));
@@ -181,7 +181,7 @@ TEST_F(CreateDatabases, ExistingDatabaseGetsTheMissingIndexesAndKeepsItsRows) {
     }
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
     for (const std::string& index : indexes)
-        EXPECT_NE(out_.str().find("index " + index + " added"), std::string::npos) << out_.str();
+        EXPECT_NE(out_.str().find("índice " + index + " criado"), std::string::npos) << out_.str();
     {
         fb::Attachment main = attachMain();
         for (const std::string& index : indexes) EXPECT_EQ(IndexCount(main, index), 1) << index;
@@ -190,5 +190,5 @@ TEST_F(CreateDatabases, ExistingDatabaseGetsTheMissingIndexesAndKeepsItsRows) {
         EXPECT_EQ(CountRows(main, "select count(*) from COMPONEN"), 1);
     }
     ASSERT_EQ(run({"create-databases"}), admin::kExitSuccess) << err_.str();
-    EXPECT_EQ(out_.str().find("added"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("índice"), std::string::npos) << out_.str();
 }

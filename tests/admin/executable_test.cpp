@@ -40,7 +40,8 @@ TEST_F(AdminExecutable, SetsUpADemoInstallation) {
     ASSERT_EQ(runExecutable("add-user MARIA 1234"), 0) << stderrText();
     ASSERT_EQ(runExecutable("add-station 01 MARIA DEMO"), 0) << stderrText();
     EXPECT_EQ(runExecutable("add-user MARIAMARIAMARIAM 1"), 1);
-    EXPECT_NE(stderrText().find("16 characters"), std::string::npos) << stderrText();
+    EXPECT_NE(stderrText().find("o nome do usuário \"MARIAMARIAMARIAM\" tem 16 caracteres"), std::string::npos)
+        << stderrText();
     EXPECT_EQ(runExecutable("add-user MARIA 1234567"), 1);
     EXPECT_EQ(runExecutable("frobnicate"), 2);
 

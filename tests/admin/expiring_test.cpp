@@ -119,15 +119,20 @@ TEST_F(Expiring, BadCommandLines) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        const char* message;  // part of stderr
     };
+    const std::string usage = "uso: cadhomeo-admin expiring [--days N] [--pdf ARQUIVO | --csv ARQUIVO]";
     const Case cases[] = {
-        {"days not a number", {"expiring", "--days", "dez"}},
-        {"negative days", {"expiring", "--days", "-1"}},
-        {"days without value", {"expiring", "--days"}},
-        {"pdf and csv", {"expiring", "--pdf", "a.pdf", "--csv", "a.csv"}},
-        {"unknown option", {"expiring", "--html", "a.html"}},
+        {"days not a number", {"expiring", "--days", "dez"}, "--days espera um número inteiro de dias (0 a 99999), não \"dez\""},
+        {"negative days", {"expiring", "--days", "-1"}, "não \"-1\""},
+        {"days without value", {"expiring", "--days"}, usage.c_str()},
+        {"pdf and csv", {"expiring", "--pdf", "a.pdf", "--csv", "a.csv"}, usage.c_str()},
+        {"unknown option", {"expiring", "--html", "a.html"}, usage.c_str()},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.args), admin::kExitUsage) << c.name << ": " << err_.str();
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), admin::kExitUsage) << c.name << ": " << err_.str();
+        EXPECT_TRUE(Has(err_.str(), c.message)) << c.name << ": " << err_.str();
+    }
 }
 
 bool ToolAvailable(const char* tool) {

@@ -110,9 +110,9 @@ TEST_F(Export, BadCommandLinesAndFolders) {
         const char* message;
     };
     const Case cases[] = {
-        {"no file", {"export"}, admin::kExitUsage, "usage"},
-        {"two kinds", {"export", "x.csv", "--lots", "--synonyms"}, admin::kExitUsage, "usage"},
-        {"unknown option", {"export", "x.csv", "--all"}, admin::kExitUsage, "usage"},
+        {"no file", {"export"}, admin::kExitUsage, "uso: cadhomeo-admin export ARQUIVO.csv"},
+        {"two kinds", {"export", "x.csv", "--lots", "--synonyms"}, admin::kExitUsage, "uso: cadhomeo-admin export"},
+        {"unknown option", {"export", "x.csv", "--all"}, admin::kExitUsage, "uso: cadhomeo-admin export"},
         {"missing folder", {"export", "/nao/existe/x.csv"}, admin::kExitFailure, "não foi possível criar o arquivo"},
     };
     for (const Case& c : cases) {

@@ -140,27 +140,37 @@ const std::string kLongAddress(61, 'a');
 INSTANTIATE_TEST_SUITE_P(
     , SetupRefuses,
     testing::Values(
-        RefusedCase{"BlankInAddress", {"--server", "my server"}, "", true, 1, "may hold only"},
-        RefusedCase{"CommandInAddress", {"--server", "srv;rm -rf x"}, "", true, 1, "may hold only"},
-        RefusedCase{"LineBreakInAnswer", {}, "srv\x01x\n", true, 1, "may hold only"},
-        RefusedCase{"AddressTooLong", {"--server", kLongAddress}, "", true, 1, "at most 60"},
-        RefusedCase{"DriveLetterAddress", {"--server", "c"}, "", true, 1, "drive letter"},
-        RefusedCase{"NoAnswer", {}, "", true, 2, "--server HOST"},
-        RefusedCase{"NothingCanBeAsked", {}, "", false, 2, "--server HOST"},
-        RefusedCase{"UserNameTooLong", {"--server", "", "--user", "MARIAMARIAMARIAM"}, "", true, 1, "16 characters"},
+        RefusedCase{"BlankInAddress", {"--server", "my server"}, "", true, 1, "só pode ter letras, algarismos"},
+        RefusedCase{"CommandInAddress", {"--server", "srv;rm -rf x"}, "", true, 1, "só pode ter letras, algarismos"},
+        RefusedCase{"LineBreakInAnswer", {}, "srv\x01x\n", true, 1, "só pode ter letras, algarismos"},
+        RefusedCase{"AddressTooLong", {"--server", kLongAddress}, "", true, 1, "no máximo 60"},
+        RefusedCase{"DriveLetterAddress", {"--server", "c"}, "", true, 1, "letra de um drive"},
+        RefusedCase{"NoAnswer", {}, "", true, 2, "informe --server SERVIDOR"},
+        RefusedCase{"NothingCanBeAsked", {}, "", false, 2, "informe --server SERVIDOR"},
+        RefusedCase{"UserNameTooLong", {"--server", "", "--user", "MARIAMARIAMARIAM"}, "", true, 1, "\"MARIAMARIAMARIAM\" tem 16 caracteres"},
         RefusedCase{"PasswordTooLong", {"--server", "", "--user", "ana", "--password", "1234567"}, "", true, 1,
-                    "7 characters"},
-        RefusedCase{"PasswordWithoutUser", {"--password", "1"}, "", true, 2, "--password needs --user"},
-        RefusedCase{"TwoFolders", {"other"}, "", true, 2, "only one folder"},
-        RefusedCase{"UnknownOption", {"--demo"}, "", true, 2, "unknown option --demo"},
-        RefusedCase{"OptionWithoutValue", {"--server"}, "", true, 2, "--server needs a value"},
-        RefusedCase{"ZeroFactor", {"--server", "", "--factor", "0,00"}, "", true, 1, "adjustment factor \"0,00\""},
-        RefusedCase{"FactorWithThreeDecimals", {"--factor", "5.255"}, "", true, 1, "at most two decimals"},
-        RefusedCase{"NegativeFactor", {"--factor", "-5"}, "", true, 1, "above zero"},
-        RefusedCase{"FactorWithoutDigits", {"--factor", "5,"}, "", true, 1, "above zero"},
+                    "a senha tem 7 caracteres"},
+        RefusedCase{"PasswordWithoutUser", {"--password", "1"}, "", true, 2, "--password precisa de --user\nuso: cadhomeo-admin setup"},
+        RefusedCase{"TwoFolders", {"other"}, "", true, 2, "informe uma só pasta\nuso: cadhomeo-admin setup"},
+        RefusedCase{"UnknownOption", {"--demo"}, "", true, 2, "opção desconhecida --demo\nuso: cadhomeo-admin setup"},
+        RefusedCase{"OptionWithoutValue", {"--server"}, "", true, 2, "--server precisa de um valor\nuso: cadhomeo-admin setup"},
+        RefusedCase{"ZeroFactor", {"--server", "", "--factor", "0,00"}, "", true, 1, "o fator de ajuste \"0,00\""},
+        RefusedCase{"FactorWithThreeDecimals", {"--factor", "5.255"}, "", true, 1, "no máximo duas casas decimais"},
+        RefusedCase{"NegativeFactor", {"--factor", "-5"}, "", true, 1, "maior que zero"},
+        RefusedCase{"FactorWithoutDigits", {"--factor", "5,"}, "", true, 1, "maior que zero"},
         RefusedCase{"UnknownGroup", {"--server", "", "--group", "no-such-group-here"}, "", true, 1,
-                    "there is no group \"no-such-group-here\""}),
+                    "não existe o grupo \"no-such-group-here\""}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A folder the system refuses is told in Portuguese with the folder and the
+// reason, never with the system's English text.
+TEST_F(Setup, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    testsupport::WriteFile(folder("plain-file"), "");
+    const std::string inst = folder("plain-file/pharmacy");
+    EXPECT_EQ(setup({inst, "--server", ""}), admin::kExitFailure);
+    EXPECT_EQ(err_.str(), "cadhomeo-admin: Não foi possível criar a pasta \"" + inst +
+                              "\": uma parte do caminho não é uma pasta.\n");
+}
 
 TEST_F(Setup, AnExistingConfigurationIsKept) {
     const std::string inst = folder("kept");
@@ -168,7 +178,7 @@ TEST_F(Setup, AnExistingConfigurationIsKept) {
     testsupport::WriteFile(inst + "/MIRANTEX.INI", own);
     // Another server for the same folder is refused, not silently ignored.
     EXPECT_EQ(setup({inst, "--server", "192.168.0.10"}), admin::kExitFailure);
-    EXPECT_NE(err_.str().find("already exists with the server address \"\""), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find(inst + "/MIRANTEX.INI já existe com o endereço de servidor \"\", não \"192.168.0.10\""), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(mainIn(inst)));
 
     ASSERT_EQ(setup({inst, "--user", "ana", "--password", "1"}), admin::kExitSuccess) << err_.str();
@@ -216,13 +226,13 @@ TEST_F(Setup, WorkstationsJoinTheDatabaseThatExists) {
     ASSERT_EQ(setup({folder("first"), "--server", "", "--user", "maria", "--password", "1234", "--factor", "5,25"}),
               admin::kExitSuccess)
         << err_.str();
-    EXPECT_NE(out_.str().find("main database :C:\\mirantex\\dados\\mirantex.bd"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("): created"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("banco principal :C:\\mirantex\\dados\\mirantex.bd"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("): criado\n"), std::string::npos) << out_.str();
 
     // No question is asked: the answers would be refused if they were read.
     ASSERT_EQ(setup({folder("second"), "--server", ""}, "", false), admin::kExitSuccess) << err_.str();
-    EXPECT_EQ(out_.str().find("created\n", out_.str().find("main database")), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("the main database has 1;"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("criado\n", out_.str().find("banco principal")), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("o banco principal já tem 1;"), std::string::npos) << out_.str();
     EXPECT_EQ(testsupport::ReadFile(folder("second/MIRANTEX.INI")), ExpectedIni(""));
 
     ASSERT_EQ(setup({folder("third"), "--server", "", "--user", "joao", "--password", "4321"}), admin::kExitSuccess)
@@ -230,7 +240,7 @@ TEST_F(Setup, WorkstationsJoinTheDatabaseThatExists) {
     ASSERT_EQ(setup({folder("fourth"), "--server", "", "--user", "Maria", "--password", "9999", "--factor", "7"}),
               admin::kExitSuccess)
         << err_.str();
-    EXPECT_NE(out_.str().find("user MARIA: already stored, kept"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("usuário MARIA: já gravado, mantido"), std::string::npos) << out_.str();
 
     fb::Attachment main = attachFile(folder("shared_c/mirantex/dados/mirantex.bd"));
     EXPECT_EQ(CountRows(main, "select count(*) from USUARIOS"), 2);
@@ -278,8 +288,8 @@ TEST_F(Setup, TwoWorkstationsThroughTheServer) {
     }
     ASSERT_EQ(first, admin::kExitSuccess) << firstErr;
     ASSERT_EQ(second, admin::kExitSuccess) << secondErr;
-    EXPECT_NE(firstOut.find("(127.0.0.1:C:\\mirantex\\dados\\mirantex.bd): created"), std::string::npos) << firstOut;
-    EXPECT_NE(secondOut.find("(127.0.0.1:C:\\mirantex\\dados\\mirantex.bd): already exists"), std::string::npos)
+    EXPECT_NE(firstOut.find("(127.0.0.1:C:\\mirantex\\dados\\mirantex.bd): criado"), std::string::npos) << firstOut;
+    EXPECT_NE(secondOut.find("(127.0.0.1:C:\\mirantex\\dados\\mirantex.bd): já existe"), std::string::npos)
         << secondOut;
     EXPECT_EQ(users, 1);
     EXPECT_EQ(station, "MARIA");

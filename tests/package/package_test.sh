@@ -105,7 +105,7 @@ unset MIRANTEX_INSTALLATION MIRANTEX_DRIVE_C
 
 step "cadhomeo-admin --help"
 "$fs/usr/bin/cadhomeo-admin" --help >"$root/help" || fail "cadhomeo-admin --help exited with $?"
-grep -q 'cadhomeo-admin setup \[FOLDER\]' "$root/help" || fail "--help does not show setup"
+grep -q 'cadhomeo-admin setup \[PASTA\]' "$root/help" || fail "--help does not show setup"
 
 step "the launcher without an installation"
 if [ -f /srv/mirantex/MIRANTEX.INI ]; then
@@ -132,7 +132,7 @@ step "cadhomeo-admin setup into the user's data folder"
 "$fs/usr/bin/cadhomeo-admin" setup --server '' --user MARIA --password 1234 | tee "$root/setup.out" ||
   fail "setup"
 installation=$XDG_DATA_HOME/mirantex
-grep -qx "database scripts $fs/usr/bin/../share/cadhomeo/db/" "$root/setup.out" ||
+grep -qx "scripts do banco de dados $fs/usr/bin/../share/cadhomeo/db/" "$root/setup.out" ||
   fail "setup did not use the package's database scripts"
 [ -f "$installation/MIRANTEX.INI" ] && [ -d "$installation/dados" ] &&
   [ -f "$installation/drive_c/mirantex/dados/mirantex.bd" ] ||

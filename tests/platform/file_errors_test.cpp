@@ -37,6 +37,15 @@ TEST(FileError, NamesTheFileAndSaysWhyInPortuguese) {
     }
 }
 
+// The same sentence for any operation, in UTF-8 for a terminal.
+TEST(FileError, AnyOperationIsToldTheSameWay) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.file("ação/dados");
+    const std::string text = platform::FileFailureText("criar a pasta", ENOSPC, folder);
+    EXPECT_EQ(text, "Não foi possível criar a pasta \"" + folder + "\": não há espaço livre no disco.");
+    EXPECT_EQ(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+}
+
 TEST(FileError, AMissingFolderIsNamed) {
     testsupport::TempDir dir;
     const std::string file = dir.file("dados/Fornec.txt");
