@@ -24,7 +24,7 @@ const QColor kCurrentEvenRow(255, 255, 151);
 
 }  // namespace
 
-ComponentTable::ComponentTable(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+ComponentTable::ComponentTable(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     pnlTabelaComp = OverlayFrame(record_.PainelComponentes, "pnlTabelaComp");
     LabelTabelaComp = PanelTitle(pnlTabelaComp, "LabelTabelaComp", "Tabela de Matérias Primas Homeopáticas", 769);
 

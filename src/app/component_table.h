@@ -3,30 +3,11 @@
 // alternately tinted rows over the record panel, opened by "&Tabela".
 // Moving in the grid moves the registry; closing the table leaves the
 // registry on the component last chosen.
-#include <optional>
-
-#include "app/overlay_panel.h"
-
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace data {
-class RegistryView;
-class TDM;
-}  // namespace data
-
-namespace widgets {
-class DBGrid;
-struct CellColours;
-}  // namespace widgets
+#include "app/registry_panel.h"
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class ComponentTable {
+class ComponentTable : RegistryPanel {
 public:
     ComponentTable(RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm);
@@ -42,9 +23,6 @@ public:
     QPushButton* BitBtn13;
 
 private:
-    RecordPanel& record_;
-    data::RegistryView& view_;
-    ControlHandlers* handlers_ = nullptr;
     std::optional<OverlayPanel> overlay_;
 };
 

@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-DcbLookup::DcbLookup(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+DcbLookup::DcbLookup(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     build();
     wire();
 }

@@ -3,30 +3,11 @@
 // code from the standard description that equals it; double-clicking the
 // label "Descrição" opens PainelDCB, where the user finds a standard
 // description by typing and copies its code into the component.
-#include <optional>
-
-#include "app/overlay_panel.h"
-
-class QFrame;
-class QLineEdit;
-class QPushButton;
-
-namespace data {
-class RegistryView;
-class TDM;
-class TDM2;
-}  // namespace data
-
-namespace widgets {
-class DBGrid;
-}
+#include "app/registry_panel.h"
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class DcbLookup {
+class DcbLookup : RegistryPanel {
 public:
     DcbLookup(RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm, data::TDM2& dm2);
@@ -52,11 +33,7 @@ private:
     // What "Usar Código &DCB" and "&Voltar" end with.
     void closeLookup();
 
-    RecordPanel& record_;
-    data::RegistryView& view_;
-    data::TDM* dm_ = nullptr;
     data::TDM2* dm2_ = nullptr;
-    ControlHandlers* handlers_ = nullptr;
     std::optional<OverlayPanel> overlay_;
 };
 

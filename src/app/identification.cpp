@@ -40,7 +40,7 @@ std::string NoWorkstationMessage(const std::string& name) {
 }  // namespace
 
 IdentificationPanel::IdentificationPanel(QWidget* window, RecordPanel& record, data::RegistryView& view)
-    : window_(window), record_(record), view_(view) {
+    : RegistryPanel(record, view), window_(window) {
     build();
     wire();
 }

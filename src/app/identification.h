@@ -4,26 +4,14 @@
 // password, then claims the user's workstation row.
 #include <string>
 
+#include "app/registry_panel.h"
 #include "login/attempt_delay.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
-class QWidget;
-
-namespace data {
-class RegistryView;
-class TDM;
-}  // namespace data
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class IdentificationPanel {
+class IdentificationPanel : RegistryPanel {
 public:
     IdentificationPanel(QWidget* window, RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm) { dm_ = &dm; }
@@ -75,10 +63,6 @@ private:
     std::string claimStation();
 
     QWidget* window_;
-    RecordPanel& record_;
-    data::RegistryView& view_;
-    data::TDM* dm_ = nullptr;
-    ControlHandlers* handlers_ = nullptr;
     login::AttemptDelay attemptDelay_;
     QTimer* attemptTimer_ = nullptr;
 };

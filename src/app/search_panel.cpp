@@ -35,7 +35,7 @@ constexpr const char* kPickListHint = "Tecle  ENTER  para confirmar ou   ESC   p
 
 }  // namespace
 
-SearchPanels::SearchPanels(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+SearchPanels::SearchPanels(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     build();
     wire();
 }

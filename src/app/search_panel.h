@@ -2,31 +2,11 @@
 // The search by the beginning of a name: the search box, the name pick list
 // and the synonym pick list, three overlay panels of the record panel opened
 // by "Pes&quisar".
-#include <optional>
-#include <string>
-
-#include "app/overlay_panel.h"
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace data {
-class RegistryView;
-class TDM;
-}  // namespace data
-
-namespace widgets {
-class DBGrid;
-}
+#include "app/registry_panel.h"
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class SearchPanels {
+class SearchPanels : RegistryPanel {
 public:
     SearchPanels(RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm);
@@ -65,10 +45,6 @@ private:
     // The search is over: the command buttons back, "Pes&quisar" focused.
     void endOnSearchButton();
 
-    RecordPanel& record_;
-    data::RegistryView& view_;
-    data::TDM* dm_ = nullptr;
-    ControlHandlers* handlers_ = nullptr;
     std::optional<OverlayPanel> searchBox_, nameList_, synonymList_;
 };
 

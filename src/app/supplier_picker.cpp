@@ -51,7 +51,7 @@ void RedirectFocus(QWidget* to) {
 
 }  // namespace
 
-SupplierPicker::SupplierPicker(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {
+SupplierPicker::SupplierPicker(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     build();
     wire();
 }

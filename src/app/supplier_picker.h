@@ -2,29 +2,11 @@
 // Suppliers: the supplier list file written at activation and loaded into the
 // potency grids' supplier pick lists; the check of the default supplier on
 // leaving its field, with the list PanelPesqFornec when no name matches.
-#include <optional>
-
-#include "app/overlay_panel.h"
-
-class QFrame;
-class QPushButton;
-class QWidget;
-
-namespace data {
-class RegistryView;
-class TDM;
-}  // namespace data
-
-namespace widgets {
-class DBGrid;
-}
+#include "app/registry_panel.h"
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class SupplierPicker {
+class SupplierPicker : RegistryPanel {
 public:
     SupplierPicker(RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm);
@@ -51,10 +33,6 @@ private:
     // (the component is not being edited); when neither can, none.
     QWidget* afterSupplier() const;
 
-    RecordPanel& record_;
-    data::RegistryView& view_;
-    data::TDM* dm_ = nullptr;
-    ControlHandlers* handlers_ = nullptr;
     std::optional<OverlayPanel> overlay_;
 };
 

@@ -36,7 +36,7 @@ bool CodeFitsSynonyms(const data::RecordSet& synonyms, const std::string& code) 
 
 }  // namespace
 
-SynonymsEditor::SynonymsEditor(RecordPanel& record, data::RegistryView& view) : view_(view) {
+SynonymsEditor::SynonymsEditor(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     PainelSinonimos = OverlayFrame(record.PainelComponentes, "PainelSinonimos");
     Panel22 = PanelTitle(PainelSinonimos, "Panel22", "Sinônimos", 439);
     Label302 = MakeLabel(PainelSinonimos, "Label302", "Tecle <enter>", 12, 48, 110);

@@ -3,29 +3,11 @@
 // synonyms in an editable grid, opened by "Si&nônimos". Each synonym is
 // stored in the form names are stored in, and never when it is the name of
 // a registered component.
-#include <optional>
-
-#include "app/overlay_panel.h"
-
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace data {
-class RegistryView;
-class TDM;
-}  // namespace data
-
-namespace widgets {
-class DBGrid;
-}
+#include "app/registry_panel.h"
 
 namespace app {
 
-class ControlHandlers;
-class RecordPanel;
-
-class SynonymsEditor {
+class SynonymsEditor : RegistryPanel {
 public:
     SynonymsEditor(RecordPanel& record, data::RegistryView& view);
     void Bind(data::TDM& dm);
@@ -45,9 +27,6 @@ public:
     QPushButton* BotFechSinon;
 
 private:
-    data::RegistryView& view_;
-    data::TDM* dm_ = nullptr;
-    ControlHandlers* handlers_ = nullptr;
     std::optional<OverlayPanel> overlay_;
 };
 

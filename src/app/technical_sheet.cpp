@@ -13,7 +13,7 @@
 
 namespace app {
 
-TechnicalSheet::TechnicalSheet(RecordPanel& record, data::RegistryView& view) {
+TechnicalSheet::TechnicalSheet(RecordPanel& record, data::RegistryView& view) : RegistryPanel(record, view) {
     PainelFichaTecnica = OverlayFrame(record.PainelComponentes, "PainelFichaTecnica");
     LabelFichaTecnica = PanelTitle(PainelFichaTecnica, "LabelFichaTecnica", "Ficha Técnica", 685);
 
