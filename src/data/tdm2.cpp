@@ -1,7 +1,7 @@
 #include "data/tdm2.h"
 
 #include "config/database_location.h"
-#include "data/lock_folder.h"
+#include "data/recordset/lock_folder.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"

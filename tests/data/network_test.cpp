@@ -10,8 +10,8 @@
 #include "data/tdm2.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "recordset_fixture.h"
 #include "registry_database.h"
+#include "support/recordset_fixture.h"
 #include "support/tcp_proxy.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "data/tdm.h"
 #include "platform/text.h"
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/field_convert.h"
+#include "data/recordset/field_convert.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,7 +9,7 @@
 // never sent twice, and sends only what is not.
 #include <algorithm>
 
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 #include "platform/errors.h"
 
 namespace data {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/connection.h"
 #include "data/firebird/values.h"
+#include "data/recordset/connection.h"
 
 namespace data {
 

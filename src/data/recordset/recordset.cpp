@@ -3,7 +3,7 @@
 // exactly as the comments below describe it at that moment.
 #include <algorithm>
 
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
