@@ -495,9 +495,9 @@ void TFormCadCaps::FormClose() {
     // what still is not stored is told before the close drops it.
     for (data::Scale scale : data::kCloseOrder) {
         const data::PotencyScale& lots = data::ScaleOf(scale);
-        data::StoreOrTellDropped(dm_->*lots.lots, std::string("dos lotes ") + lots.title, "DINAMIZACAO");
+        (dm_->*lots.lots).storeOrTellDropped(std::string("dos lotes ") + lots.title, "DINAMIZACAO");
     }
-    data::StoreOrTellDropped(dm_->Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
+    dm_->Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     for (data::RecordSet* lot : lots) lot->close();
 }
 

@@ -167,11 +167,10 @@ std::string TFormCadCaps::claimStation(data::RecordSet& stations) {
     const std::string user = platform::UpperAscii(currentUserName);
     // The name travels as a parameter: a name with an apostrophe still works
     // and no typed text becomes part of the statement.
-    data::Reopen(stations,
-                 "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-                 "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, "
-                 "USUARIO from ESTACOES where upper(USUARIO) = ?",
-                 {user});
+    stations.reopen("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
+                    "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, "
+                    "USUARIO from ESTACOES where upper(USUARIO) = ?",
+                    {user});
     if (stations.recordCount() == 0 || platform::UpperAscii(stations.fieldByName("USUARIO").asString()) != user) {
         platform::ShowMessage(NoWorkstationMessage(currentUserName));
         return {};

@@ -98,7 +98,7 @@ void TFormCadCaps::CheckAndSaveSynonym() {
     const std::string synonym =
         data::NormalizeComponentName(synonyms.fieldByName("APELIDO").asString()).substr(0, 50);
     // Names of every group count; the synonym travels as a parameter.
-    data::Reopen(dm.SQLQuery1, "Select Componente from Componen where Componente = ?", {synonym});
+    dm.SQLQuery1.reopen("Select Componente from Componen where Componente = ?", {synonym});
     const std::string registered =
         dm.SQLQuery1.recordCount() > 0 ? dm.SQLQuery1.fieldByName("Componente").asString() : std::string();
     if (synonym == registered) {

@@ -6,6 +6,7 @@
 
 #include "data/names.h"
 #include "data/potency_scales.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -27,7 +28,7 @@ std::string LotSelect(const char* table) {
 std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
 
 std::string NotStoredComponents(RecordSet& rs, bool refusedOnly = false) {
-    return NotStoredMessage(rs, "do componente", "COMPONENTE", refusedOnly);
+    return rs.notStoredMessage("do componente", "COMPONENTE", refusedOnly);
 }
 
 // "Não foi possível gravar ... dos lotes da escala CH: potência 6 (lote "L1"), ..."
@@ -162,13 +163,13 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
     // Refused for good (the component deleted elsewhere, a value the server
     // cannot take): told and dropped, and the refresh below reads the row
     // as the server has it.
-    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    rs.tellRefusedAndDrop(NotStoredComponents(rs, true));
     if (rs.changeCount() > 0) {
         // A row another workstation holds: the change stays pending, and the
         // user hears which component and why instead of the refresh's refusal.
         throw platform::EDatabaseError(
             NotStoredComponents(rs) +
-            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + ApplyReasons(rs));
+            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + rs.applyReasons());
     }
     rs.refresh();
     try {
@@ -191,7 +192,7 @@ void TDM::ComponentesBeforeDelete(RecordSet& rs) {
 
 void TDM::ComponentesAfterDelete(RecordSet& rs) {
     rs.applyUpdates(0);
-    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    rs.tellRefusedAndDrop(NotStoredComponents(rs, true));
     rs.refresh();
 }
 
@@ -216,10 +217,10 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
 
 void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
-    StoreOrTellDropped(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
+    Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     try {
-        Reopen(Sinonimos, SynonymSelect(), {code});
-        for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
+        Sinonimos.reopen(SynonymSelect(), {code});
+        for (Scale scale : kLotMoveOrder) (this->*ScaleOf(scale).lots).reopen(LotSelect(ScaleOf(scale).table), {code});
     } catch (...) {
         // Whatever could not be read (the server out of reach) stays closed
         // until the next move: the synonyms and lots of the component left
@@ -254,7 +255,7 @@ void TDM::ComponentesBeforeClose(RecordSet& rs) {
     }
     if (rs.changeCount() > 0)
         platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas.") +
-                              ApplyReasons(rs, raised));
+                              rs.applyReasons(raised));
 }
 
 void TDM::PotencyLotAfterInsert(RecordSet& lot) {
@@ -262,7 +263,7 @@ void TDM::PotencyLotAfterInsert(RecordSet& lot) {
     lot.fieldByName("CODIGO").setAsString(component.fieldByName("CODIGO").asString());
     lot.fieldByName("LOTE").setAsString(component.fieldByName("LOTE").asString());
     const int64_t days = component.fieldByName("VALIDADEPRODMANIP").asInteger();
-    lot.fieldByName("VALIDADE").setAsDateTime(fb::Timestamp{static_cast<int32_t>(Today().days + days), 0});
+    lot.fieldByName("VALIDADE").setAsDateTime(fb::Timestamp{static_cast<int32_t>(convert::Today().days + days), 0});
     lot.fieldByName("FORNECEDOR").setAsString(component.fieldByName("FORNECEDOR").asString());
 }
 
@@ -271,7 +272,7 @@ void TDM::PotencyLotAfterInsert(RecordSet& lot) {
 // lot, and dropped; one it could not be sent stays pending.
 void TDM::PotencyLotAfterPost(RecordSet& lot) {
     lot.applyUpdates(0);
-    TellRefusedAndDrop(lot, NotStoredLots(lot, ScaleTitleOf(lot), true));
+    lot.tellRefusedAndDrop(NotStoredLots(lot, ScaleTitleOf(lot), true));
     lot.refresh();
 }
 
@@ -297,7 +298,7 @@ void TDM::PotencyLotBeforeClose(RecordSet& lot) {
     }
     if (lot.changeCount() == 0) return;
     platform::ShowMessage(NotStoredLots(lot, ScaleTitleOf(lot)) + platform::Latin1(". Elas foram descartadas.") +
-                          ApplyReasons(lot, raised));
+                          lot.applyReasons(raised));
 }
 
 void TDM::PurgeEmptyPotencyRows() {

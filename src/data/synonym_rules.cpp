@@ -17,7 +17,7 @@ void TDM::SinonimosAfterPost(RecordSet&) {
     // tells it in its own words.
     if (Sinonimos.refusedChangeCount() > 0) {
         const std::string refused =
-            NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true) + ApplyReasons(Sinonimos);
+            Sinonimos.notStoredMessage(platform::Latin1("dos sinônimos"), "APELIDO", true) + Sinonimos.applyReasons();
         Sinonimos.dropRefusedChanges();
         Sinonimos.refresh();
         throw platform::EDatabaseError(refused);
@@ -27,7 +27,7 @@ void TDM::SinonimosAfterPost(RecordSet&) {
 
 void TDM::SinonimosAfterDelete(RecordSet&) {
     Sinonimos.applyUpdates(0);
-    TellRefusedAndDrop(Sinonimos, NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true));
+    Sinonimos.tellRefusedAndDrop(Sinonimos.notStoredMessage(platform::Latin1("dos sinônimos"), "APELIDO", true));
 }
 
 }  // namespace data

@@ -137,39 +137,4 @@ private:
     RegistryView* view_ = nullptr;
 };
 
-// Replaces a record set's select and its parameters (closing it first) and
-// opens it.
-void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
-
-// Today's date, from the system clock.
-fb::Date Today();
-
-// Applies with the given maximum error count, then refreshes: how record sets
-// send each post and delete to the server at once.
-void ApplyAndRefresh(RecordSet& rs, int maxErrors);
-
-// How every message about changes the server did not store begins:
-// "Não foi possível gravar no servidor as alterações " + what + " " and the
-// values of `field` in the rows still pending, each in double quotes
-// (what: "do componente", "dos sinônimos", ...).
-// refusedOnly: the rows of the changes refused for good on the last apply.
-std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field, bool refusedOnly = false);
-
-// The server's reasons for the changes the last apply did not store, as a
-// message's last lines ("\r\rErro: ..."); `raised` instead when not empty.
-std::string ApplyReasons(RecordSet& rs, const std::string& raised = "");
-
-// After an apply: tells the changes the server refused for good (which rows,
-// its reasons: "... Elas foram descartadas.") and drops them, since sent
-// again they would be refused again and, pending, they would stop every
-// refresh. `notStored` begins the message (NotStoredMessage's text for the
-// refused rows). False when nothing was refused for good.
-bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored);
-
-// Before a record set drops what it has not stored (it is about to be
-// closed or reopened): sends it once more, since the server may answer
-// again, and tells the user what is still not stored ("... Elas foram
-// descartadas." with the reason). Raises nothing.
-void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field);
-
 }  // namespace data

@@ -188,7 +188,7 @@ void TForm2::FormActivate() {
     subject_ = HelpSubject().substr(0, kSubjectLength);
     bindControls();
     data::RecordSet& pages = dm_->Tutorial;
-    data::Reopen(pages, kPagesSelect, {subject_});
+    pages.reopen(kPagesSelect, {subject_});
     pages.AfterInsert = [this](data::RecordSet& rs) { startBlankPage(rs); };
     pages.first();
     if (pages.recordCount() == 0) {
@@ -229,7 +229,7 @@ void TForm2::BitBtn1Click() {
 
 int64_t TForm2::nextPageNumber() {
     data::RecordSet& highest = dm_->SQLQueryTutorial;
-    data::Reopen(highest, kHighestPageSelect, {subject_});
+    highest.reopen(kHighestPageSelect, {subject_});
     // No stored page gives a null maximum, read as 0: the new page is 1.
     const int64_t next = highest.fieldByName("QdePaginas").asInteger() + 1;
     highest.close();
@@ -281,7 +281,7 @@ void TForm2::FormClose() {
     if (const int error = config::WriteTutorialGeometry({outer.top(), outer.left(), outer.height(), outer.width()}))
         platform::ShowMessage(config::GeometryNotWrittenMessage(error));
     const std::string pagesOfSubject = "do assunto \"" + subject_ + platform::Latin1("\" do Manual, páginas");
-    data::StoreOrTellDropped(dm_->Tutorial, pagesOfSubject, "PAGINA");
+    dm_->Tutorial.storeOrTellDropped(pagesOfSubject, "PAGINA");
     dm_->Tutorial.close();
     dm_->Tutorial.AfterInsert = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "data/names.h"
 #include "data/potency_scales.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -462,7 +463,7 @@ TEST_F(ComponentRules, NewLotTakesTheComponentsDefaults) {
         EXPECT_EQ(lot.fieldByName("CODIGO").asString(), "000001");
         EXPECT_EQ(lot.fieldByName("LOTE").asString(), "L-77");
         EXPECT_EQ(lot.fieldByName("FORNECEDOR").asString(), "Fornecedor Um");
-        EXPECT_EQ(std::get<fb::Date>(lot.fieldByName("VALIDADE").value()).days, data::Today().days + c.days)
+        EXPECT_EQ(std::get<fb::Date>(lot.fieldByName("VALIDADE").value()).days, data::convert::Today().days + c.days)
             << (c.validity ? c.validity : "null");
         EXPECT_TRUE(lot.fieldByName("DINAMIZACAO").isNull());
         EXPECT_TRUE(lot.modified());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/lot_expiry.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "support/database.h"
 
@@ -57,7 +58,7 @@ TEST(LotExpiry, WithTheInstallationsWarningDays) {
 // from that row, not from the current one, and the record set does not move.
 TEST(LotExpiry, EachRowOfALotRecordSetByRecordNumber) {
     testsupport::EmbeddedDatabase db{{"schema.sql"}};
-    const fb::Date today = data::Today();
+    const fb::Date today = data::convert::Today();
     const ExpiryCase lots[] = {
         {"yesterday", Plus(today, -1), LotExpiry::Expired},
         {"today", today, LotExpiry::Near},

@@ -80,6 +80,13 @@ RecordSet::~RecordSet() {
 
 void RecordSet::setCommandText(const std::string& sql) { sql_->commandText = sql; }
 
+void RecordSet::reopen(const std::string& select, std::vector<fb::Value> params) {
+    close();
+    setCommandText(select);
+    sql_->params = std::move(params);
+    open();
+}
+
 bool RecordSet::active() const { return impl_->state != DataSetState::Inactive; }
 DataSetState RecordSet::state() const { return impl_->state; }
 

@@ -318,4 +318,9 @@ int RecordSet::applyUpdates(int maxErrors) {
     return failures;
 }
 
+void RecordSet::applyAndRefresh(int maxErrors) {
+    applyUpdates(maxErrors);
+    refresh();
+}
+
 }  // namespace data
