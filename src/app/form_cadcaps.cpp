@@ -70,10 +70,6 @@ void DisableButton(QPushButton* button) {
     button->setEnabled(false);
 }
 
-// The grid member of each scale, in the order of data::kPotencyScales.
-widgets::DBGrid* TFormCadCaps::* const kScaleGrids[] = {&TFormCadCaps::DBGridHDH, &TFormCadCaps::DBGridHCH,
-                                                        &TFormCadCaps::DBGridHLM, &TFormCadCaps::DBGridHFC};
-
 }  // namespace
 
 TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent) {
@@ -194,12 +190,17 @@ void TFormCadCaps::buildPotencyGrids() {
                           {"FORNECEDOR", "Fornecedor", Qt::AlignLeft | Qt::AlignVCenter, {}, 150}});
         // The supplier takes whatever width the other columns leave.
         grid->horizontalHeader()->setStretchLastSection(true);
-        this->*kScaleGrids[static_cast<size_t>(scale.scale)] = grid;
     }
+    DBGridHDH = PotencyGrid(data::Scale::D);
+    DBGridHCH = PotencyGrid(data::Scale::CH);
+    DBGridHLM = PotencyGrid(data::Scale::LM);
+    DBGridHFC = PotencyGrid(data::Scale::FC);
 }
 
 widgets::DBGrid* TFormCadCaps::PotencyGrid(data::Scale scale) const {
-    return this->*kScaleGrids[static_cast<size_t>(scale)];
+    // Each grid carries the name its scale gives it.
+    return PainelComponentes->findChild<widgets::DBGrid*>(QString::fromLatin1(data::ScaleOf(scale).grid),
+                                                          Qt::FindDirectChildrenOnly);
 }
 
 void TFormCadCaps::buildLoginPanel() {
@@ -355,7 +356,7 @@ void TFormCadCaps::SetDataModules(data::TDM* dm, data::TDM2* dm2) {
     }
     dm->SetView(this);
     for (const data::PotencyScale& scale : data::kPotencyScales)
-        PotencyGrid(scale.scale)->setDataSource(&(dm->*scale.source));
+        PotencyGrid(scale.scale)->setDataSource(&dm->potencyLots[scale.scale].source);
     GradeCompNomes->setDataSource(&dm->DS_CompNome);
     GradeSinoNomes->setDataSource(&dm->DS_SinoNome);
     GradeSinonimos->setDataSource(&dm->DS_Sinonimos);
@@ -483,7 +484,7 @@ void TFormCadCaps::FormClose() {
     dm_->Componentes.close();
     dm2_->DCB.close();
     dm2_->CotDolar.close();
-    const auto lots = data::LotRecordSets(*dm_, data::kCloseOrder);
+    const auto lots = dm_->potencyLots.inOrder(data::kCloseOrder);
     for (data::RecordSet* lot : lots) {
         try {
             lot->post();
@@ -493,10 +494,9 @@ void TFormCadCaps::FormClose() {
     }
     // What a lost connection or a refusal left pending is sent once more, and
     // what still is not stored is told before the close drops it.
-    for (data::Scale scale : data::kCloseOrder) {
-        const data::PotencyScale& lots = data::ScaleOf(scale);
-        (dm_->*lots.lots).storeOrTellDropped(std::string("dos lotes ") + lots.title, "DINAMIZACAO");
-    }
+    for (data::Scale scale : data::kCloseOrder)
+        dm_->potencyLots[scale].records.storeOrTellDropped(std::string("dos lotes ") + data::ScaleOf(scale).title,
+                                                           "DINAMIZACAO");
     dm_->Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     for (data::RecordSet* lot : lots) lot->close();
 }

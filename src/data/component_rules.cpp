@@ -3,6 +3,7 @@
 // storing at once, the synonyms deleted with a component, and the synonyms
 // and potency lots reloaded on every move.
 #include <cstdio>
+#include <vector>
 
 #include "data/names.h"
 #include "data/potency_scales.h"
@@ -64,7 +65,8 @@ bool TDM::CodeStoredIn(const char* table, const std::string& code) {
 }
 
 std::string TDM::FreeComponentCode() {
-    const char* const carriers[] = {"COMPONEN", "SINONIMO", "HDH", "HCH", "HLM", "HFC"};
+    std::vector<const char*> carriers = {"COMPONEN", "SINONIMO"};
+    for (const PotencyScale& scale : kPotencyScales) carriers.push_back(scale.table);
     auto inUse = [&](const std::string& code) {
         // One table at a time: a code wider than a table's column is simply
         // not in that table.
@@ -173,7 +175,7 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
     }
     rs.refresh();
     try {
-        for (RecordSet* lot : LotRecordSets(*this, kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
+        for (RecordSet* lot : potencyLots.inOrder(kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
     } catch (const std::exception&) {
     }
 }
@@ -201,7 +203,7 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
     // out of reach the move is refused: moving would reopen the lots and
     // drop what was typed, whereas staying keeps it for when the network
     // is back. A lot the server refuses is told and dropped by the move.
-    for (RecordSet* lot : PotencyLots()) {
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) {
         if (!lot->active()) continue;
         try {
             if (lot->state() == DataSetState::Edit || lot->state() == DataSetState::Insert)
@@ -220,13 +222,13 @@ void TDM::ComponentesAfterScroll(RecordSet& rs) {
     Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     try {
         Sinonimos.reopen(SynonymSelect(), {code});
-        for (Scale scale : kLotMoveOrder) (this->*ScaleOf(scale).lots).reopen(LotSelect(ScaleOf(scale).table), {code});
+        for (Scale scale : kLotMoveOrder) potencyLots[scale].records.reopen(LotSelect(ScaleOf(scale).table), {code});
     } catch (...) {
         // Whatever could not be read (the server out of reach) stays closed
         // until the next move: the synonyms and lots of the component left
         // behind must never show under the one now current.
         Sinonimos.close();
-        for (RecordSet* lot : PotencyLots()) lot->close();
+        for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) lot->close();
         throw;
     }
 }
@@ -235,7 +237,7 @@ void TDM::ComponentesAfterRefresh(RecordSet& rs) {
     // A move the server could not follow left the synonyms and lots closed;
     // once the rows can be read again, so can they.
     bool closed = !Sinonimos.active();
-    for (RecordSet* lot : PotencyLots()) closed = closed || !lot->active();
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) closed = closed || !lot->active();
     if (closed && rs.recordCount() > 0) ComponentesAfterScroll(rs);
 }
 
@@ -279,9 +281,8 @@ void TDM::PotencyLotAfterPost(RecordSet& lot) {
 void TDM::PotencyLotAfterDelete(RecordSet& lot) { PotencyLotAfterPost(lot); }
 
 const char* TDM::ScaleTitleOf(const RecordSet& lot) const {
-    for (const PotencyScale& scale : kPotencyScales)
-        if (&(this->*scale.lots) == &lot) return scale.title;
-    return "";
+    const PotencyScale* scale = potencyLots.scaleOf(lot);
+    return scale ? scale->title : "";
 }
 
 void TDM::PotencyLotAfterScroll(RecordSet& lot) {

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "config/database_location.h"
-#include "data/potency_scales.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
@@ -53,7 +52,7 @@ TDM::TDM()
         synonyms->AfterDelete = [this](RecordSet& rs) { SinonimosAfterDelete(rs); };
     }
 
-    for (RecordSet* lot : PotencyLots()) {
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) {
         lot->AfterInsert = [this](RecordSet& rs) { PotencyLotAfterInsert(rs); };
         lot->BeforePost = [this](RecordSet& rs) { RefuseWithoutOwner(rs, "o lote"); };
         lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };
@@ -76,8 +75,6 @@ bool TDM::DataModuleCreate(const std::string& serverAddress) {
     sqlcon1.params().database = config::MainDatabaseLocation(serverAddress);
     return true;
 }
-
-std::array<RecordSet*, 4> TDM::PotencyLots() { return LotRecordSets(*this, kLotMoveOrder); }
 
 void TDM::TutorialAfterPost(RecordSet& rs) { rs.applyAndRefresh(1); }
 void TDM::TutorialAfterDelete(RecordSet& rs) { rs.applyAndRefresh(1); }

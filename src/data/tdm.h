@@ -1,11 +1,11 @@
 #pragma once
 // The registry's data module: the main and tutorial connections, the
 // component registry record sets and the two plain queries.
-#include <array>
 #include <exception>
 #include <string>
 
 #include "data/fields.h"
+#include "data/potency_scales.h"
 #include "data/recordset/connection.h"
 #include "data/recordset/record_set_member.h"
 #include "data/recordset/recordset.h"
@@ -51,17 +51,13 @@ public:
                                 UpdateMode::KeyOnly, fields::Usuarios());
     DATA_RECORD_SET(SQLDS_Estacoes, DSP_Estacoes, Estacoes, &sqlcon1, kEstacoesSelect, UpdateMode::KeyOnly,
                     fields::Estacoes());
-    // The potency lots (see data/potency_scales.h). Only CH's stored select
-    // is ordered; the component rules replace all four before any is opened.
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HCH, DSP_HCH, CDS_HCH, DS_HCH, &sqlcon1,
-                                PotencyLotSelectFrom("HCH") + " order by DINAMIZACAO", UpdateMode::KeyOnly,
-                                fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HDH, DSP_HDH, CDS_HDH, DS_HDH, &sqlcon1, PotencyLotSelectFrom("HDH"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HLM, DSP_HLM, CDS_HLM, DS_HLM, &sqlcon1, PotencyLotSelectFrom("HLM"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HFC, DSP_HFC, CDS_HFC, DS_HFC, &sqlcon1, PotencyLotSelectFrom("HFC"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
+    // The potency lots, one record set a scale (see data/potency_scales.h),
+    // each also by its own name.
+    PotencyLots potencyLots{&sqlcon1};
+    RecordSet& CDS_HCH = potencyLots[Scale::CH].records;
+    RecordSet& CDS_HDH = potencyLots[Scale::D].records;
+    RecordSet& CDS_HLM = potencyLots[Scale::LM].records;
+    RecordSet& CDS_HFC = potencyLots[Scale::FC].records;
     DATA_RECORD_SET_WITH_SOURCE(SQLDS_Fornec, DSP_Fornec, Forneced, DS_Forneced, &sqlcon1, kFornecedSelect,
                                 UpdateMode::KeyOnly, fields::Forneced());
 
@@ -128,10 +124,6 @@ public:
     void SinonimosAfterInsert(RecordSet& rs);
     void SinonimosAfterPost(RecordSet& rs);
     void SinonimosAfterDelete(RecordSet& rs);
-
-    // The four lot record sets in the order the component rules' moves post
-    // and reload them (CH, D, LM, FC/K).
-    std::array<RecordSet*, 4> PotencyLots();
 
 private:
     RegistryView* view_ = nullptr;

@@ -94,7 +94,7 @@ TEST(LotExpiry, EachRowOfALotRecordSetByRecordNumber) {
     EXPECT_TRUE(fb::IsNull(hch.valueAt(6, validade)));
     EXPECT_TRUE(fb::IsNull(hch.valueAt(0, validade)));
     dm.Componentes.close();
-    for (data::RecordSet* rs : dm.PotencyLots()) rs->close();
+    for (data::RecordSet* rs : dm.potencyLots.inOrder(data::kLotMoveOrder)) rs->close();
     dm.Sinonimos.close();
 }
 
