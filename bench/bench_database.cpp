@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/connection.h"
 #include "data/fields.h"
-#include "data/sql_script.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/sql_script.h"
 #include "platform/text.h"
 
 namespace bench {

@@ -24,9 +24,9 @@
 #include "bench_database.h"
 #include "lookup_bench.h"
 #include "traffic_bench.h"
-#include "data/connection.h"
 #include "data/fields.h"
-#include "data/recordset.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/recordset.h"
 #include "data/tdm.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/name_search.h"
+#include "data/potency_scales.h"
 #include "data/tdm.h"
 
 namespace bench {
@@ -67,10 +68,9 @@ void NameSearch(data::TDM& dm, const SearchTerms& terms) {
 void FillSynonymsAndLots(fb::Attachment& attachment, int components) {
     fb::Transaction tx(attachment);
     fb::Statement synonym(tx, "INSERT INTO SINONIMO (APELIDO, CODIGO, GRUPO) VALUES (?, ?, 'HOM')");
-    const char* tables[] = {"HCH", "HDH", "HLM", "HFC"};
     std::vector<fb::Statement> lots;
-    for (const char* table : tables)
-        lots.emplace_back(tx, std::string("INSERT INTO ") + table +
+    for (data::Scale scale : data::kLotMoveOrder)
+        lots.emplace_back(tx, std::string("INSERT INTO ") + data::ScaleOf(scale).table +
                                   " (CODIGO, DINAMIZACAO, LOTE, VALIDADE, FORNECEDOR) VALUES (?, ?, ?, ?, ?)");
     const fb::Date expiry = fb::DateFromYmd(2027, 6, 30);
     for (int row = 1; row <= components; ++row) {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 #include "data/fields.h"
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 #include "data/tdm.h"
 #include "lookup_bench.h"
 #include "netproxy/tcp_proxy.h"

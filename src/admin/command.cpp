@@ -8,7 +8,7 @@
 #include "admin/installation.h"
 #include "admin/setup.h"
 #include "admin/subcommands.h"
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 #include "platform/text.h"
 
 namespace admin {

@@ -9,7 +9,7 @@
 
 #include "admin/admin_error.h"
 #include "config/database_location.h"
-#include "data/sql_script.h"
+#include "data/recordset/sql_script.h"
 #include "platform/text.h"
 
 namespace admin {

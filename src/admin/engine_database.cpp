@@ -2,7 +2,7 @@
 
 #include "admin/admin_error.h"
 #include "config/database_location.h"
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 #include "platform/text.h"
 
 namespace admin {

@@ -6,6 +6,7 @@
 #include "admin/expiry_report.h"
 #include "admin/subcommands.h"
 #include "config/expiry_warning.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/text.h"
 
@@ -42,7 +43,7 @@ int ExpiringCommand(const std::vector<std::string>& args, std::ostream& out) {
 
     const Installation installation = LoadInstallation();
     ExpiryReport report;
-    report.today = data::Today();
+    report.today = data::convert::Today();
     report.nearDays = days ? *days : config::ExpiryWarningDays(installation.settings);
     const EngineDatabase main = MainEngineDatabase(installation);
     fb::Library& library = LibraryFor(main);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/settings.h"
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 
 namespace admin {
 

@@ -240,7 +240,7 @@ void TFormCadCaps::FormClose() {
     dm_->Componentes.close();
     dm2_->DCB.close();
     dm2_->CotDolar.close();
-    const auto lots = data::LotRecordSets(*dm_, data::kCloseOrder);
+    const auto lots = dm_->potencyLots.inOrder(data::kCloseOrder);
     for (data::RecordSet* lot : lots) {
         try {
             lot->post();
@@ -250,11 +250,10 @@ void TFormCadCaps::FormClose() {
     }
     // What a lost connection or a refusal left pending is sent once more, and
     // what still is not stored is told before the close drops it.
-    for (data::Scale scale : data::kCloseOrder) {
-        const data::PotencyScale& lots = data::ScaleOf(scale);
-        data::StoreOrTellDropped(dm_->*lots.lots, std::string("dos lotes ") + lots.title, "DINAMIZACAO");
-    }
-    data::StoreOrTellDropped(dm_->Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
+    for (data::Scale scale : data::kCloseOrder)
+        dm_->potencyLots[scale].records.storeOrTellDropped(std::string("dos lotes ") + data::ScaleOf(scale).title,
+                                                           "DINAMIZACAO");
+    dm_->Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     for (data::RecordSet* lot : lots) lot->close();
 }
 

@@ -1,6 +1,7 @@
 #include "app/lot_expiry_colours.h"
 
 #include "config/expiry_warning.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/text.h"
 #include "widgets/dbgrid.h"
@@ -23,7 +24,7 @@ void ShowLotExpiry(widgets::DBGrid& grid, const config::Settings& settings) {
         const auto& defs = lots->fieldDefs();
         for (size_t i = 0; i < defs.size(); ++i) {
             if (platform::EqualsIgnoreAsciiCase(defs[i].name, "VALIDADE"))
-                return ExpiryTextColour(data::ExpiryOf(lots->valueAt(recNo, i), data::Today(),
+                return ExpiryTextColour(data::ExpiryOf(lots->valueAt(recNo, i), data::convert::Today(),
                                                        config::ExpiryWarningDays(settings)));
         }
         return std::nullopt;

@@ -23,7 +23,7 @@ void TFormCadCaps::PotencyGridExit(widgets::DBGrid* grid) {
     if (!lot) return;
     try {
         lot->post();
-        data::ApplyAndRefresh(*lot, 0);
+        lot->applyAndRefresh(0);
     } catch (const std::exception&) {
         // Nothing pending, or a lot without a potency: it stays pending
         // without a word until stored or dropped.

@@ -167,7 +167,7 @@ void RecordPanel::BindRecord(data::TDM& dm) {
         combo->setDataField(field);
     }
     for (const data::PotencyScale& scale : data::kPotencyScales)
-        PotencyGrid(scale.scale)->setDataSource(&(dm.*scale.source));
+        PotencyGrid(scale.scale)->setDataSource(&dm.potencyLots[scale.scale].source);
 }
 
 void RecordPanel::SetCommandButtonsEnabled(bool enabled) {

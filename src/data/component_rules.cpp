@@ -3,9 +3,11 @@
 // storing at once, the synonyms deleted with a component, and the synonyms
 // and potency lots reloaded on every move.
 #include <cstdio>
+#include <vector>
 
 #include "data/names.h"
 #include "data/potency_scales.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -27,7 +29,7 @@ std::string LotSelect(const char* table) {
 std::string SynonymSelect() { return std::string(kSinonimoSelect) + " where CODIGO = ?"; }
 
 std::string NotStoredComponents(RecordSet& rs, bool refusedOnly = false) {
-    return NotStoredMessage(rs, "do componente", "COMPONENTE", refusedOnly);
+    return rs.notStoredMessage("do componente", "COMPONENTE", refusedOnly);
 }
 
 // "Não foi possível gravar ... dos lotes da escala CH: potência 6 (lote "L1"), ..."
@@ -63,7 +65,8 @@ bool TDM::CodeStoredIn(const char* table, const std::string& code) {
 }
 
 std::string TDM::FreeComponentCode() {
-    const char* const carriers[] = {"COMPONEN", "SINONIMO", "HDH", "HCH", "HLM", "HFC"};
+    std::vector<const char*> carriers = {"COMPONEN", "SINONIMO"};
+    for (const PotencyScale& scale : kPotencyScales) carriers.push_back(scale.table);
     auto inUse = [&](const std::string& code) {
         // One table at a time: a code wider than a table's column is simply
         // not in that table.
@@ -162,17 +165,17 @@ void TDM::ComponentesAfterPost(RecordSet& rs) {
     // Refused for good (the component deleted elsewhere, a value the server
     // cannot take): told and dropped, and the refresh below reads the row
     // as the server has it.
-    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    rs.tellRefusedAndDrop(NotStoredComponents(rs, true));
     if (rs.changeCount() > 0) {
         // A row another workstation holds: the change stays pending, and the
         // user hears which component and why instead of the refresh's refusal.
         throw platform::EDatabaseError(
             NotStoredComponents(rs) +
-            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + ApplyReasons(rs));
+            platform::Latin1("; elas continuam pendentes e serão enviadas na próxima gravação.") + rs.applyReasons());
     }
     rs.refresh();
     try {
-        for (RecordSet* lot : LotRecordSets(*this, kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
+        for (RecordSet* lot : potencyLots.inOrder(kSortAfterStoreOrder)) lot->setIndexFieldNames("DINAMIZACAO");
     } catch (const std::exception&) {
     }
 }
@@ -191,7 +194,7 @@ void TDM::ComponentesBeforeDelete(RecordSet& rs) {
 
 void TDM::ComponentesAfterDelete(RecordSet& rs) {
     rs.applyUpdates(0);
-    TellRefusedAndDrop(rs, NotStoredComponents(rs, true));
+    rs.tellRefusedAndDrop(NotStoredComponents(rs, true));
     rs.refresh();
 }
 
@@ -200,7 +203,7 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
     // out of reach the move is refused: moving would reopen the lots and
     // drop what was typed, whereas staying keeps it for when the network
     // is back. A lot the server refuses is told and dropped by the move.
-    for (RecordSet* lot : PotencyLots()) {
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) {
         if (!lot->active()) continue;
         try {
             if (lot->state() == DataSetState::Edit || lot->state() == DataSetState::Insert)
@@ -216,16 +219,16 @@ void TDM::ComponentesBeforeScroll(RecordSet&) {
 
 void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
-    StoreOrTellDropped(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
+    Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     try {
-        Reopen(Sinonimos, SynonymSelect(), {code});
-        for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
+        Sinonimos.reopen(SynonymSelect(), {code});
+        for (Scale scale : kLotMoveOrder) potencyLots[scale].records.reopen(LotSelect(ScaleOf(scale).table), {code});
     } catch (...) {
         // Whatever could not be read (the server out of reach) stays closed
         // until the next move: the synonyms and lots of the component left
         // behind must never show under the one now current.
         Sinonimos.close();
-        for (RecordSet* lot : PotencyLots()) lot->close();
+        for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) lot->close();
         throw;
     }
 }
@@ -234,7 +237,7 @@ void TDM::ComponentesAfterRefresh(RecordSet& rs) {
     // A move the server could not follow left the synonyms and lots closed;
     // once the rows can be read again, so can they.
     bool closed = !Sinonimos.active();
-    for (RecordSet* lot : PotencyLots()) closed = closed || !lot->active();
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) closed = closed || !lot->active();
     if (closed && rs.recordCount() > 0) ComponentesAfterScroll(rs);
 }
 
@@ -254,7 +257,7 @@ void TDM::ComponentesBeforeClose(RecordSet& rs) {
     }
     if (rs.changeCount() > 0)
         platform::ShowMessage(NotStoredComponents(rs) + platform::Latin1(". Elas foram descartadas.") +
-                              ApplyReasons(rs, raised));
+                              rs.applyReasons(raised));
 }
 
 void TDM::PotencyLotAfterInsert(RecordSet& lot) {
@@ -262,7 +265,7 @@ void TDM::PotencyLotAfterInsert(RecordSet& lot) {
     lot.fieldByName("CODIGO").setAsString(component.fieldByName("CODIGO").asString());
     lot.fieldByName("LOTE").setAsString(component.fieldByName("LOTE").asString());
     const int64_t days = component.fieldByName("VALIDADEPRODMANIP").asInteger();
-    lot.fieldByName("VALIDADE").setAsDateTime(fb::Timestamp{static_cast<int32_t>(Today().days + days), 0});
+    lot.fieldByName("VALIDADE").setAsDateTime(fb::Timestamp{static_cast<int32_t>(convert::Today().days + days), 0});
     lot.fieldByName("FORNECEDOR").setAsString(component.fieldByName("FORNECEDOR").asString());
 }
 
@@ -271,16 +274,15 @@ void TDM::PotencyLotAfterInsert(RecordSet& lot) {
 // lot, and dropped; one it could not be sent stays pending.
 void TDM::PotencyLotAfterPost(RecordSet& lot) {
     lot.applyUpdates(0);
-    TellRefusedAndDrop(lot, NotStoredLots(lot, ScaleTitleOf(lot), true));
+    lot.tellRefusedAndDrop(NotStoredLots(lot, ScaleTitleOf(lot), true));
     lot.refresh();
 }
 
 void TDM::PotencyLotAfterDelete(RecordSet& lot) { PotencyLotAfterPost(lot); }
 
 const char* TDM::ScaleTitleOf(const RecordSet& lot) const {
-    for (const PotencyScale& scale : kPotencyScales)
-        if (&(this->*scale.lots) == &lot) return scale.title;
-    return "";
+    const PotencyScale* scale = potencyLots.scaleOf(lot);
+    return scale ? scale->title : "";
 }
 
 void TDM::PotencyLotAfterScroll(RecordSet& lot) {
@@ -297,7 +299,7 @@ void TDM::PotencyLotBeforeClose(RecordSet& lot) {
     }
     if (lot.changeCount() == 0) return;
     platform::ShowMessage(NotStoredLots(lot, ScaleTitleOf(lot)) + platform::Latin1(". Elas foram descartadas.") +
-                          ApplyReasons(lot, raised));
+                          lot.applyReasons(raised));
 }
 
 void TDM::PurgeEmptyPotencyRows() {

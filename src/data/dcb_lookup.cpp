@@ -22,7 +22,7 @@ std::string StandardDescriptionLookup() {
 bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb) {
     if (!componentes.fieldByName("DCB").asString().empty()) return false;
     const std::string description = componentes.fieldByName("COMPONENTE").asString();
-    Reopen(dcb, StandardDescriptionLookup(), {description});
+    dcb.reopen(StandardDescriptionLookup(), {description});
     // The server compares with trailing blanks ignored; the fill wants the
     // very same text. An empty result never matches.
     const bool matches = dcb.recordCount() > 0 && !dcb.fieldByName("DESCRICAO").isNull() &&
@@ -33,7 +33,7 @@ bool FillDcbFromStandardDescription(RecordSet& componentes, RecordSet& dcb) {
         componentes.fieldByName("DCB").setAsString(code);
         componentes.post();
     }
-    Reopen(dcb, kDcbSelect);
+    dcb.reopen(kDcbSelect);
     return matches;
 }
 

@@ -4,7 +4,7 @@
 // columns, display formats, edit masks), independent of their selects.
 #include <vector>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace data::fields {
 

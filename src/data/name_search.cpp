@@ -19,17 +19,16 @@ std::string LikePrefix(std::string_view pattern) {
 }
 
 void OpenComponentNameSearch(RecordSet& compNome, const std::string& text) {
-    Reopen(compNome,
-           "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
-               kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
-           {LikePrefix(text), text + "%"});
+    compNome.reopen(
+        "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
+            kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
+        {LikePrefix(text), text + "%"});
 }
 
 void OpenSynonymSearch(RecordSet& sinoNome, const std::string& text) {
-    Reopen(sinoNome,
-           "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " + kPattern +
-               " and GRUPO = 'HOM' order by APELIDO",
-           {LikePrefix(text), text + "%"});
+    sinoNome.reopen("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " +
+                        kPattern + " and GRUPO = 'HOM' order by APELIDO",
+                    {LikePrefix(text), text + "%"});
 }
 
 }  // namespace data

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace data {
 

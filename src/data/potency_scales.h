@@ -1,11 +1,13 @@
 #pragma once
 // The four homeopathic potency scales in one table: each scale's lot table,
-// its record set with the record set's parts, its grid and the title of the
-// grid's first column; and the order in which each routine that treats all
-// four visits them. Everything that walks the four scales goes through here.
+// the title of its grid's first column and its grid; the lot record sets of
+// a data module, one per scale of the table; and the order in which each
+// routine that treats all four visits them. Everything that walks the four
+// scales goes through here.
 #include <array>
+#include <cstddef>
 
-#include "data/tdm.h"
+#include "data/recordset/recordset.h"
 
 namespace data {
 
@@ -18,17 +20,16 @@ struct PotencyScale {
     const char* title;  // title of the grid's first column (the potency)
     const char* table;
     const char* grid;   // the grid's name on the record panel
-    SqlPart TDM::*sqlPart;
-    Provider TDM::*provider;
-    RecordSet TDM::*lots;
-    DataSource TDM::*source;
+    // What follows the lot select stored in the record set. Only CH's is
+    // ordered; the component rules replace all four before any is opened.
+    const char* storedOrder;
 };
 
 inline constexpr std::array<PotencyScale, 4> kPotencyScales{{
-    {Scale::D, "D", "HDH", "DBGridHDH", &TDM::SQLDS_HDH, &TDM::DSP_HDH, &TDM::CDS_HDH, &TDM::DS_HDH},
-    {Scale::CH, "CH", "HCH", "DBGridHCH", &TDM::SQLDS_HCH, &TDM::DSP_HCH, &TDM::CDS_HCH, &TDM::DS_HCH},
-    {Scale::LM, "LM", "HLM", "DBGridHLM", &TDM::SQLDS_HLM, &TDM::DSP_HLM, &TDM::CDS_HLM, &TDM::DS_HLM},
-    {Scale::FC, "FC/K", "HFC", "DBGridHFC", &TDM::SQLDS_HFC, &TDM::DSP_HFC, &TDM::CDS_HFC, &TDM::DS_HFC},
+    {Scale::D, "D", "HDH", "DBGridHDH", ""},
+    {Scale::CH, "CH", "HCH", "DBGridHCH", " order by DINAMIZACAO"},
+    {Scale::LM, "LM", "HLM", "DBGridHLM", ""},
+    {Scale::FC, "FC/K", "HFC", "DBGridHFC", ""},
 }};
 
 constexpr const PotencyScale& ScaleOf(Scale scale) { return kPotencyScales[static_cast<size_t>(scale)]; }
@@ -49,7 +50,33 @@ inline constexpr ScaleOrder kCloseOrder{Scale::CH, Scale::D, Scale::LM, Scale::F
 // Loading the supplier pick lists of the grids.
 inline constexpr ScaleOrder kPickListOrder{Scale::D, Scale::CH, Scale::LM, Scale::FC};
 
-// The lot record sets of a data module in the given order.
-std::array<RecordSet*, 4> LotRecordSets(TDM& dm, const ScaleOrder& order);
+// The lot record set of one scale with its parts, named after the scale's
+// table as a data module names its parts (SQLDS_HCH, DSP_HCH, CDS_HCH,
+// DS_HCH).
+struct PotencyLotSet {
+    PotencyLotSet(const PotencyScale& scale, Connection* connection);
+    PotencyLotSet(const PotencyLotSet&) = delete;
+    PotencyLotSet& operator=(const PotencyLotSet&) = delete;
+
+    SqlPart sql;
+    Provider provider;
+    RecordSet records;
+    DataSource source;
+};
+
+// The lot record sets of a data module: one for each scale of kPotencyScales.
+class PotencyLots {
+public:
+    explicit PotencyLots(Connection* connection);
+
+    PotencyLotSet& operator[](Scale scale) { return sets_[static_cast<size_t>(scale)]; }
+    // The record sets in the given order.
+    std::array<RecordSet*, 4> inOrder(const ScaleOrder& order);
+    // The scale whose lots `records` holds; null for any other record set.
+    const PotencyScale* scaleOf(const RecordSet& records) const;
+
+private:
+    std::array<PotencyLotSet, kPotencyScales.size()> sets_;
+};
 
 }  // namespace data

@@ -48,7 +48,7 @@ void WriteLines(const std::vector<std::string>& lines, const std::string& path) 
 std::string SupplierListPath() { return platform::ProgramFile("dados\\Fornec.txt"); }
 
 void WriteSupplierNames(RecordSet& forneced, const std::string& path) {
-    Reopen(forneced, kSuppliersByNameSelect);
+    forneced.reopen(kSuppliersByNameSelect);
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(forneced.recordCount()));
     for (forneced.first(); !forneced.eof(); forneced.next()) names.push_back(forneced.fieldByName("NOME").asString());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace data {
 

@@ -18,7 +18,7 @@ void TDM::SinonimosAfterPost(RecordSet&) {
     // tells it in its own words.
     if (Sinonimos.refusedChangeCount() > 0) {
         const std::string refused =
-            NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true) + ApplyReasons(Sinonimos);
+            Sinonimos.notStoredMessage(platform::Latin1("dos sinônimos"), "APELIDO", true) + Sinonimos.applyReasons();
         Sinonimos.dropRefusedChanges();
         Sinonimos.refresh();
         throw platform::EDatabaseError(refused);
@@ -28,14 +28,14 @@ void TDM::SinonimosAfterPost(RecordSet&) {
 
 void TDM::SinonimosAfterDelete(RecordSet&) {
     Sinonimos.applyUpdates(0);
-    TellRefusedAndDrop(Sinonimos, NotStoredMessage(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO", true));
+    Sinonimos.tellRefusedAndDrop(Sinonimos.notStoredMessage(platform::Latin1("dos sinônimos"), "APELIDO", true));
 }
 
 void TDM::DeleteNamelessSynonyms() { sqlcon1.executeDirect("Delete from Sinonimo where Apelido is null"); }
 
 bool TDM::NamesAComponent(const std::string& synonym) {
     // The synonym travels as a parameter.
-    Reopen(SQLQuery1, "Select Componente from Componen where Componente = ?", {synonym});
+    SQLQuery1.reopen("Select Componente from Componen where Componente = ?", {synonym});
     const std::string registered =
         SQLQuery1.recordCount() > 0 ? SQLQuery1.fieldByName("Componente").asString() : std::string();
     SQLQuery1.close();

@@ -1,10 +1,8 @@
 #include "data/tdm.h"
 
-#include <ctime>
 #include <exception>
 
 #include "config/database_location.h"
-#include "data/potency_scales.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
@@ -54,7 +52,7 @@ TDM::TDM()
         synonyms->AfterDelete = [this](RecordSet& rs) { SinonimosAfterDelete(rs); };
     }
 
-    for (RecordSet* lot : PotencyLots()) {
+    for (RecordSet* lot : potencyLots.inOrder(kLotMoveOrder)) {
         lot->AfterInsert = [this](RecordSet& rs) { PotencyLotAfterInsert(rs); };
         lot->BeforePost = [this](RecordSet& rs) { RefuseWithoutOwner(rs, "o lote"); };
         lot->AfterPost = [this](RecordSet& rs) { PotencyLotAfterPost(rs); };
@@ -78,63 +76,7 @@ bool TDM::DataModuleCreate(const std::string& serverAddress) {
     return true;
 }
 
-std::array<RecordSet*, 4> TDM::PotencyLots() { return LotRecordSets(*this, kLotMoveOrder); }
-
-void TDM::TutorialAfterPost(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
-void TDM::TutorialAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
-
-void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params) {
-    rs.close();
-    rs.setCommandText(select);
-    rs.sqlPart().params = std::move(params);
-    rs.open();
-}
-
-fb::Date Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return fb::DateFromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-void ApplyAndRefresh(RecordSet& rs, int maxErrors) {
-    rs.applyUpdates(maxErrors);
-    rs.refresh();
-}
-
-std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field, bool refusedOnly) {
-    std::string values;
-    for (const std::string& value : rs.pendingValues(field, refusedOnly))
-        values += (values.empty() ? "\"" : ", \"") + value + "\"";
-    return platform::Latin1("Não foi possível gravar no servidor as alterações ") + what + " " + values;
-}
-
-std::string ApplyReasons(RecordSet& rs, const std::string& raised) {
-    std::string reasons = raised;
-    if (reasons.empty())
-        for (const std::string& reason : rs.applyErrors()) reasons += (reasons.empty() ? "" : "\r") + reason;
-    return reasons.empty() ? std::string() : "\r\rErro: " + reasons;
-}
-
-bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored) {
-    if (rs.refusedChangeCount() == 0) return false;
-    const std::string reasons = ApplyReasons(rs);
-    rs.dropRefusedChanges();
-    platform::ShowErrorMessage(notStored + platform::Latin1(". Elas foram descartadas.") + reasons);
-    return true;
-}
-
-void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field) {
-    if (!rs.active()) return;
-    std::string raised;
-    try {
-        rs.applyUpdates(-1);
-    } catch (const std::exception& e) {
-        raised = e.what();
-    }
-    if (rs.changeCount() == 0) return;
-    platform::ShowMessage(NotStoredMessage(rs, what, field) + platform::Latin1(". Elas foram descartadas.") +
-                          ApplyReasons(rs, raised));
-}
+void TDM::TutorialAfterPost(RecordSet& rs) { rs.applyAndRefresh(1); }
+void TDM::TutorialAfterDelete(RecordSet& rs) { rs.applyAndRefresh(1); }
 
 }  // namespace data

@@ -1,14 +1,14 @@
 #pragma once
 // The registry's data module: the main and tutorial connections, the
 // component registry record sets and the two plain queries.
-#include <array>
 #include <exception>
 #include <string>
 
-#include "data/connection.h"
 #include "data/fields.h"
-#include "data/record_set_member.h"
-#include "data/recordset.h"
+#include "data/potency_scales.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/record_set_member.h"
+#include "data/recordset/recordset.h"
 #include "data/registry_view.h"
 #include "data/stored_selects.h"
 
@@ -51,17 +51,13 @@ public:
                                 UpdateMode::KeyOnly, fields::Usuarios());
     DATA_RECORD_SET(SQLDS_Estacoes, DSP_Estacoes, Estacoes, &sqlcon1, kEstacoesSelect, UpdateMode::KeyOnly,
                     fields::Estacoes());
-    // The potency lots (see data/potency_scales.h). Only CH's stored select
-    // is ordered; the component rules replace all four before any is opened.
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HCH, DSP_HCH, CDS_HCH, DS_HCH, &sqlcon1,
-                                PotencyLotSelectFrom("HCH") + " order by DINAMIZACAO", UpdateMode::KeyOnly,
-                                fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HDH, DSP_HDH, CDS_HDH, DS_HDH, &sqlcon1, PotencyLotSelectFrom("HDH"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HLM, DSP_HLM, CDS_HLM, DS_HLM, &sqlcon1, PotencyLotSelectFrom("HLM"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
-    DATA_RECORD_SET_WITH_SOURCE(SQLDS_HFC, DSP_HFC, CDS_HFC, DS_HFC, &sqlcon1, PotencyLotSelectFrom("HFC"),
-                                UpdateMode::KeyOnly, fields::PotencyLot());
+    // The potency lots, one record set a scale (see data/potency_scales.h),
+    // each also by its own name.
+    PotencyLots potencyLots{&sqlcon1};
+    RecordSet& CDS_HCH = potencyLots[Scale::CH].records;
+    RecordSet& CDS_HDH = potencyLots[Scale::D].records;
+    RecordSet& CDS_HLM = potencyLots[Scale::LM].records;
+    RecordSet& CDS_HFC = potencyLots[Scale::FC].records;
     DATA_RECORD_SET_WITH_SOURCE(SQLDS_Fornec, DSP_Fornec, Forneced, DS_Forneced, &sqlcon1, kFornecedSelect,
                                 UpdateMode::KeyOnly, fields::Forneced());
 
@@ -139,47 +135,8 @@ public:
     // component's name, of any group. An empty one counts as taken.
     bool NamesAComponent(const std::string& synonym);
 
-    // The four lot record sets in the order the component rules' moves post
-    // and reload them (CH, D, LM, FC/K).
-    std::array<RecordSet*, 4> PotencyLots();
-
 private:
     RegistryView* view_ = nullptr;
 };
-
-// Replaces a record set's select and its parameters (closing it first) and
-// opens it.
-void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
-
-// Today's date, from the system clock.
-fb::Date Today();
-
-// Applies with the given maximum error count, then refreshes: how record sets
-// send each post and delete to the server at once.
-void ApplyAndRefresh(RecordSet& rs, int maxErrors);
-
-// How every message about changes the server did not store begins:
-// "Não foi possível gravar no servidor as alterações " + what + " " and the
-// values of `field` in the rows still pending, each in double quotes
-// (what: "do componente", "dos sinônimos", ...).
-// refusedOnly: the rows of the changes refused for good on the last apply.
-std::string NotStoredMessage(RecordSet& rs, const std::string& what, std::string_view field, bool refusedOnly = false);
-
-// The server's reasons for the changes the last apply did not store, as a
-// message's last lines ("\r\rErro: ..."); `raised` instead when not empty.
-std::string ApplyReasons(RecordSet& rs, const std::string& raised = "");
-
-// After an apply: tells the changes the server refused for good (which rows,
-// its reasons: "... Elas foram descartadas.") and drops them, since sent
-// again they would be refused again and, pending, they would stop every
-// refresh. `notStored` begins the message (NotStoredMessage's text for the
-// refused rows). False when nothing was refused for good.
-bool TellRefusedAndDrop(RecordSet& rs, const std::string& notStored);
-
-// Before a record set drops what it has not stored (it is about to be
-// closed or reopened): sends it once more, since the server may answer
-// again, and tells the user what is still not stored ("... Elas foram
-// descartadas." with the reason). Raises nothing.
-void StoreOrTellDropped(RecordSet& rs, const std::string& what, std::string_view field);
 
 }  // namespace data

@@ -1,7 +1,7 @@
 #include "data/tdm2.h"
 
 #include "config/database_location.h"
-#include "data/lock_folder.h"
+#include "data/recordset/lock_folder.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -47,8 +47,8 @@ bool TDM2::DataModuleCreate(const std::string& serverAddress) {
     return true;
 }
 
-void TDM2::FornecedAfterPost(RecordSet& rs) { ApplyAndRefresh(rs, -1); }
-void TDM2::FornecedAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, -1); }
+void TDM2::FornecedAfterPost(RecordSet& rs) { rs.applyAndRefresh(-1); }
+void TDM2::FornecedAfterDelete(RecordSet& rs) { rs.applyAndRefresh(-1); }
 
 std::string ConnectionFailureMessage(const std::string& serverAddress, const std::exception& error) {
     return platform::Latin1("Não foi possível fazer a conexão com o servidor.") + "\r\n" +

@@ -5,10 +5,10 @@
 #include <exception>
 #include <string>
 
-#include "data/connection.h"
 #include "data/fields.h"
-#include "data/record_set_member.h"
-#include "data/recordset.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/record_set_member.h"
+#include "data/recordset/recordset.h"
 #include "data/stored_selects.h"
 
 namespace data {

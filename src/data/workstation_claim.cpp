@@ -36,7 +36,7 @@ std::optional<ClaimedWorkstation> ClaimWorkstation(RecordSet& stations, const st
     ClosedOnTheWayOut closed{stations};
     // The name travels as a parameter: a name with an apostrophe still works
     // and no typed text becomes part of the statement.
-    Reopen(stations,
+    stations.reopen(
            "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
            "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, "
            "USUARIO from ESTACOES where upper(USUARIO) = ?",

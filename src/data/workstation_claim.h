@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace data {
 

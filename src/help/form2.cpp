@@ -269,7 +269,7 @@ void TForm2::FormClose() {
     if (const int error = config::WriteTutorialGeometry({outer.top(), outer.left(), outer.height(), outer.width()}))
         platform::ShowMessage(config::GeometryNotWrittenMessage(error));
     const std::string pagesOfSubject = "do assunto \"" + subject_ + platform::Latin1("\" do Manual, páginas");
-    data::StoreOrTellDropped(dm_->Tutorial, pagesOfSubject, "PAGINA");
+    dm_->Tutorial.storeOrTellDropped(pagesOfSubject, "PAGINA");
     dm_->Tutorial.close();
     dm_->Tutorial.AfterInsert = nullptr;
 }

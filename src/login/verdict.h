@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 #include "login/attempt_delay.h"
 
 namespace login {

@@ -5,7 +5,7 @@
 // before the windows and destroyed after them).
 #include <functional>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace widgets {
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 #include "widgets/fieldlink.h"
 #include "widgets/keys.h"
 

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace widgets {
 

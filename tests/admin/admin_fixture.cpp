@@ -1,6 +1,6 @@
 #include "admin_fixture.h"
 
-#include "data/sql_script.h"
+#include "data/recordset/sql_script.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/database.h"

@@ -12,6 +12,7 @@
 #include "admin/expiry_report.h"
 #include "admin_fixture.h"
 #include "csv_reader.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/text.h"
 #include "running_admin.h"
@@ -39,7 +40,7 @@ protected:
     void setLots(const std::vector<std::pair<std::string, std::optional<int>>>& lots, const char* table = "HCH") {
         fb::Attachment main = attachMain();
         for (const char* t : {"HCH", "HDH", "HLM", "HFC"}) main.execute(std::string("delete from ") + t, {});
-        const fb::Date today = data::Today();
+        const fb::Date today = data::convert::Today();
         int64_t potency = 1;
         for (const auto& [name, days] : lots) {
             fb::Value expiry;
@@ -108,7 +109,7 @@ TEST_F(Expiring, TheTerminalTableHasTheSummaryAndEveryLot) {
     setLots({{"ontem", -1}, {"amanha", 1}}, "HFC");
     ASSERT_EQ(run({"expiring"}), 0) << err_.str();
     const std::string text = out_.str();
-    EXPECT_TRUE(Has(text, "Relatório de " + admin::DateText(data::Today()))) << text;
+    EXPECT_TRUE(Has(text, "Relatório de " + admin::DateText(data::convert::Today()))) << text;
     EXPECT_TRUE(Has(text, "1 lote(s) vencido(s); 1 lote(s) vencem em até 30 dia(s)")) << text;
     EXPECT_LT(text.find("ontem"), text.find("amanha")) << text;
     EXPECT_TRUE(Has(text, "FC/K")) << text;

@@ -12,7 +12,7 @@
 #include "admin/setup.h"
 #include "admin_fixture.h"
 #include "config/tutorial_geometry.h"
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 #include "login/credential.h"
 #include "platform/paths.h"
 #include "support/database.h"

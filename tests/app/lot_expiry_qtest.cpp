@@ -8,6 +8,7 @@
 #include "app/lot_expiry_colours.h"
 #include "app/program.h"
 #include "data/potency_scales.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "running_program.h"
 #include "support/installation.h"
@@ -31,7 +32,7 @@ void FillRegistry(Installation& inst, const std::vector<Lot>& lots) {
     inst.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('000001', 'Arnica montana', 'HOM', 'gts')");
     inst.execute("insert into COTDOLAR (COTDOLAR) values (5.25)");
     apptest::StoreMaria(inst);
-    const fb::Date today = data::Today();
+    const fb::Date today = data::convert::Today();
     for (const Lot& lot : lots) {
         fb::Value validade;
         if (lot.days) validade = fb::Date{today.days + *lot.days};

@@ -200,7 +200,7 @@ void NetworkWindowTest::browsingGoesOnOnceTheNetworkIsBack() {
     QVERIFY2(s.messages.shown.front().text.rfind(kUnreachable, 0) == 0, Told(s.messages).c_str());
     QCOMPARE(s.shownDescription(), std::string("Belladonna"));
     QVERIFY(!s.program.dm->Sinonimos.active());
-    for (data::RecordSet* lots : s.program.dm->PotencyLots()) QVERIFY(!lots->active());
+    for (data::RecordSet* lots : s.program.dm->potencyLots.inOrder(data::kLotMoveOrder)) QVERIFY(!lots->active());
     QCOMPARE(s.program.form.PotencyGrid(data::Scale::CH)->model()->rowCount(), 0);
 
     // Back on the network, the refresh button brings the component's lots

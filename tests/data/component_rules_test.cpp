@@ -6,6 +6,7 @@
 
 #include "data/names.h"
 #include "data/potency_scales.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "platform/messages.h"
 #include "platform/text.h"
@@ -376,7 +377,7 @@ TEST_F(ComponentRules, ANewComponentNeverGetsACodeStillCarriedByLotsOrSynonyms) 
         c.open();
         c.insert();
         EXPECT_EQ(c.fieldByName("CODIGO").asString(), k.expected);
-        for (data::RecordSet* lot : dm.PotencyLots()) EXPECT_EQ(lot->recordCount(), 0) << lot->name();
+        for (data::RecordSet* lot : dm.potencyLots.inOrder(data::kLotMoveOrder)) EXPECT_EQ(lot->recordCount(), 0) << lot->name();
         EXPECT_EQ(dm.Sinonimos.recordCount(), 0);
         c.cancel();
         c.close();
@@ -400,7 +401,7 @@ TEST_F(ComponentRules, ALotTheServerRefusedIsToldWhenItIsSentAndDropped) {
     component("000002", "Belladonna");
     for (const data::PotencyScale& scale : data::kPotencyScales) {
         SCOPED_TRACE(scale.title);
-        data::RecordSet& lot = dm.*(scale.lots);
+        data::RecordSet& lot = dm.potencyLots[scale.scale].records;
         dm.Componentes.open();
         // Another workstation stores the same potency first.
         exec(std::string("insert into ") + scale.table + " (CODIGO, DINAMIZACAO) values ('000001', 12)");
@@ -441,7 +442,7 @@ TEST_F(ComponentRules, MovingReloadsSynonymsAndLots) {
     EXPECT_EQ(dm.Sinonimos.recordCount(), 0);
     dm.Componentes.next();
     EXPECT_EQ(dm.Sinonimos.recordCount(), 1);
-    for (data::RecordSet* lot : dm.PotencyLots()) {
+    for (data::RecordSet* lot : dm.potencyLots.inOrder(data::kLotMoveOrder)) {
         EXPECT_EQ(lot->recordCount(), 2) << lot->name();
         EXPECT_EQ(lot->fieldByName("DINAMIZACAO").asInteger(), 6) << lot->name();
     }
@@ -462,7 +463,7 @@ TEST_F(ComponentRules, NewLotTakesTheComponentsDefaults) {
         EXPECT_EQ(lot.fieldByName("CODIGO").asString(), "000001");
         EXPECT_EQ(lot.fieldByName("LOTE").asString(), "L-77");
         EXPECT_EQ(lot.fieldByName("FORNECEDOR").asString(), "Fornecedor Um");
-        EXPECT_EQ(std::get<fb::Date>(lot.fieldByName("VALIDADE").value()).days, data::Today().days + c.days)
+        EXPECT_EQ(std::get<fb::Date>(lot.fieldByName("VALIDADE").value()).days, data::convert::Today().days + c.days)
             << (c.validity ? c.validity : "null");
         EXPECT_TRUE(lot.fieldByName("DINAMIZACAO").isNull());
         EXPECT_TRUE(lot.modified());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/lot_expiry.h"
+#include "data/recordset/field_convert.h"
 #include "data/tdm.h"
 #include "support/database.h"
 
@@ -57,7 +58,7 @@ TEST(LotExpiry, WithTheInstallationsWarningDays) {
 // from that row, not from the current one, and the record set does not move.
 TEST(LotExpiry, EachRowOfALotRecordSetByRecordNumber) {
     testsupport::EmbeddedDatabase db{{"schema.sql"}};
-    const fb::Date today = data::Today();
+    const fb::Date today = data::convert::Today();
     const ExpiryCase lots[] = {
         {"yesterday", Plus(today, -1), LotExpiry::Expired},
         {"today", today, LotExpiry::Near},
@@ -93,7 +94,7 @@ TEST(LotExpiry, EachRowOfALotRecordSetByRecordNumber) {
     EXPECT_TRUE(fb::IsNull(hch.valueAt(6, validade)));
     EXPECT_TRUE(fb::IsNull(hch.valueAt(0, validade)));
     dm.Componentes.close();
-    for (data::RecordSet* rs : dm.PotencyLots()) rs->close();
+    for (data::RecordSet* rs : dm.potencyLots.inOrder(data::kLotMoveOrder)) rs->close();
     dm.Sinonimos.close();
 }
 

@@ -11,8 +11,8 @@
 #include "netproxy/tcp_proxy.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "recordset_fixture.h"
 #include "registry_database.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST_F(NetworkFailure, BrowsingGoesOnInTheCacheAndTheNextReadAttachesAgain) {
 }
 
 TEST_F(NetworkFailure, AChangePostedWhileCutStaysAndIsStoredOnceOnTheNextPost) {
-    rs().AfterPost = [](RecordSet& r) { data::ApplyAndRefresh(r, 0); };
+    rs().AfterPost = [](RecordSet& r) { r.applyAndRefresh(0); };
     rs().open();
     ASSERT_TRUE(rs().locate("CODE", "B"));
     rs().edit();

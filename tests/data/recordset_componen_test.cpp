@@ -4,7 +4,7 @@
 
 #include "data/fields.h"
 #include "data/tdm.h"
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

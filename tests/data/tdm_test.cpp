@@ -185,14 +185,17 @@ TEST(PotencyScales, EachScaleNamesItsOwnTableRecordSetPartsAndGrid) {
         const std::string table = scale.table;
         SCOPED_TRACE(table);
         EXPECT_EQ(&data::ScaleOf(scale.scale), &scale);
-        data::RecordSet& lots = dm.*scale.lots;
+        data::PotencyLotSet& set = dm.potencyLots[scale.scale];
+        data::RecordSet& lots = set.records;
         EXPECT_EQ(lots.name(), "CDS_" + table);
-        EXPECT_EQ(&lots.sqlPart(), &(dm.*scale.sqlPart));
+        EXPECT_EQ(&lots.sqlPart(), &set.sql);
         EXPECT_EQ(lots.sqlPart().name, "SQLDS_" + table);
-        EXPECT_EQ(&lots.provider(), &(dm.*scale.provider));
+        EXPECT_EQ(lots.sqlPart().connection, &dm.sqlcon1);
+        EXPECT_EQ(&lots.provider(), &set.provider);
         EXPECT_EQ(lots.provider().name, "DSP_" + table);
-        EXPECT_EQ((dm.*scale.source).name, "DS_" + table);
-        EXPECT_EQ((dm.*scale.source).dataSet, &lots);
+        EXPECT_EQ(set.source.name, "DS_" + table);
+        EXPECT_EQ(set.source.dataSet, &lots);
+        EXPECT_EQ(dm.potencyLots.scaleOf(lots), &scale);
         EXPECT_EQ(std::string(scale.grid), "DBGrid" + table);
         EXPECT_NE(lots.sqlPart().commandText.find("from " + table), std::string::npos);
     }
@@ -217,11 +220,9 @@ TEST(PotencyScales, EachRoutineVisitsTheLotsInItsOwnOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.routine);
-        const auto lots = data::LotRecordSets(dm, c.order);
+        const auto lots = dm.potencyLots.inOrder(c.order);
         for (size_t i = 0; i < lots.size(); ++i) EXPECT_EQ(lots[i]->name(), c.names[i]) << i;
     }
-    const auto moves = dm.PotencyLots();
-    EXPECT_EQ(moves, data::LotRecordSets(dm, data::kLotMoveOrder));
 }
 
 }  // namespace

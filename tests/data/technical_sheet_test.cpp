@@ -5,7 +5,7 @@
 
 #include "data/tdm.h"
 #include "platform/text.h"
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     static void Close(data::TDM& dm) {
         dm.Componentes.close();
         dm.Sinonimos.close();
-        for (data::RecordSet* lot : dm.PotencyLots()) lot->close();
+        for (data::RecordSet* lot : dm.potencyLots.inOrder(data::kLotMoveOrder)) lot->close();
     }
     std::unique_ptr<rstest::TestDatabase> db_;
 };

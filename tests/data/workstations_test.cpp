@@ -238,15 +238,16 @@ TEST_F(TwoWorkstations, AChangeToAComponentDeletedElsewhereIsToldDroppedAndTheRe
 TEST_F(TwoWorkstations, ALotOrSynonymOfAComponentDeletedElsewhereIsRefused) {
     struct Case {
         const char* name;
-        RecordSet data::TDM::*rows;
+        RecordSet& (*rows)(data::TDM&);
         const char* field;
         const char* value;
         const char* table;
         const char* what;
     };
     const Case cases[] = {
-        {"a CH lot", &data::TDM::CDS_HCH, "DINAMIZACAO", "30", "HCH", "o lote"},
-        {"a synonym", &data::TDM::Sinonimos, "APELIDO", "Calendula silvestre", "SINONIMO", "o sinônimo"},
+        {"a CH lot", [](data::TDM& dm) -> RecordSet& { return dm.CDS_HCH; }, "DINAMIZACAO", "30", "HCH", "o lote"},
+        {"a synonym", [](data::TDM& dm) -> RecordSet& { return dm.Sinonimos; }, "APELIDO", "Calendula silvestre",
+         "SINONIMO", "o sinônimo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +259,7 @@ TEST_F(TwoWorkstations, ALotOrSynonymOfAComponentDeletedElsewhereIsRefused) {
         messages_.shown.clear();
         exec("delete from COMPONEN where CODIGO = '000003'");
 
-        RecordSet& rows = first_.*c.rows;
+        RecordSet& rows = c.rows(first_);
         rows.insert();
         rows.fieldByName(c.field).setAsString(c.value);
         rows.post();

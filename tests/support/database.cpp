@@ -10,8 +10,8 @@
 
 #include <cerrno>
 
-#include "data/connection.h"
-#include "data/sql_script.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/sql_script.h"
 
 namespace testsupport {
 

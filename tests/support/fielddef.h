@@ -1,6 +1,6 @@
 #pragma once
 // Field definitions written short, for the record sets the tests declare.
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 namespace testsupport {
 

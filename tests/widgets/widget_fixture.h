@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/connection.h"
-#include "data/recordset.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/recordset.h"
 #include "support/database.h"
 #include "support/fielddef.h"
 #include "widgets/hooks.h"

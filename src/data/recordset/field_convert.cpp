@@ -1,4 +1,4 @@
-#include "data/field_convert.h"
+#include "data/recordset/field_convert.h"
 
 #include <charconv>
 #include <cmath>
@@ -324,11 +324,22 @@ int ExpandTwoDigitYear(int twoDigits, int currentYear) {
     return year;
 }
 
-int CurrentYear() {
+namespace {
+
+std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return local.tm_year + 1900;
+    return local;
+}
+
+}  // namespace
+
+int CurrentYear() { return LocalNow().tm_year + 1900; }
+
+fb::Date Today() {
+    const std::tm local = LocalNow();
+    return fb::DateFromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 bool ParseDateTime(std::string_view text, char dateSeparator, int currentYear, fb::Timestamp& out,

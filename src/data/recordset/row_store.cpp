@@ -1,4 +1,4 @@
-#include "data/row_store.h"
+#include "data/recordset/row_store.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/connection.h"
-#include "data/recordset.h"
+#include "data/recordset/connection.h"
+#include "data/recordset/recordset.h"
 #include "support/database.h"
 #include "support/engine.h"
 #include "support/fielddef.h"

@@ -9,7 +9,7 @@
 // never sent twice, and sends only what is not.
 #include <algorithm>
 
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 #include "platform/errors.h"
 
 namespace data {
@@ -316,6 +316,11 @@ int RecordSet::applyUpdates(int maxErrors) {
     }
     d.settle(done);
     return failures;
+}
+
+void RecordSet::applyAndRefresh(int maxErrors) {
+    applyUpdates(maxErrors);
+    refresh();
 }
 
 }  // namespace data

@@ -1,4 +1,4 @@
-#include "data/sql_script.h"
+#include "data/recordset/sql_script.h"
 
 #include <cctype>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "data/lock_folder.h"
+#include "data/recordset/lock_folder.h"
 
 #include <sys/stat.h>
 

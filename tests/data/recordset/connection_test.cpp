@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 #include "platform/text.h"
 #include "support/database.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <charconv>
 
-#include "data/field_convert.h"
-#include "data/recordset_impl.h"
+#include "data/recordset/field_convert.h"
+#include "data/recordset/recordset_impl.h"
 #include "platform/errors.h"
 #include "platform/regional.h"
 

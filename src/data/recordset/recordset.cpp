@@ -3,7 +3,7 @@
 // exactly as the comments below describe it at that moment.
 #include <algorithm>
 
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -79,6 +79,13 @@ RecordSet::~RecordSet() {
 }
 
 void RecordSet::setCommandText(const std::string& sql) { sql_->commandText = sql; }
+
+void RecordSet::reopen(const std::string& select, std::vector<fb::Value> params) {
+    close();
+    setCommandText(select);
+    sql_->params = std::move(params);
+    open();
+}
 
 bool RecordSet::active() const { return impl_->state != DataSetState::Inactive; }
 DataSetState RecordSet::state() const { return impl_->state; }

@@ -1,12 +1,12 @@
-#include "data/connection.h"
+#include "data/recordset/connection.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "data/call_watchdog.h"
-#include "data/lock_folder.h"
+#include "data/recordset/call_watchdog.h"
+#include "data/recordset/lock_folder.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

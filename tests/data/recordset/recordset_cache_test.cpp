@@ -2,7 +2,7 @@
 // record set holds on to meanwhile (the connection, the memory).
 #include <algorithm>
 
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // exact decimals, dates as users type them, and the errors of each.
 #include <cstring>
 
-#include "data/field_convert.h"
-#include "recordset_fixture.h"
+#include "data/recordset/field_convert.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What a user is told about changes the server refused: the values of one
 // field in the rows whose changes are still pending.
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 
 namespace data {
 

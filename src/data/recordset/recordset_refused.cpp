@@ -4,7 +4,7 @@
 // taken gets another one, the rest are told and dropped.
 #include <algorithm>
 
-#include "data/recordset_impl.h"
+#include "data/recordset/recordset_impl.h"
 
 namespace data {
 

@@ -2,7 +2,7 @@
 // rule of the program is a handler that relies on exactly this sequence.
 #include <functional>
 
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 //                   kEstacoesSelect, UpdateMode::KeyOnly, fields::Estacoes());
 //
 // The connection member must be declared before the record sets that use it.
-#include "data/recordset.h"
+#include "data/recordset/recordset.h"
 
 #define DATA_RECORD_SET(sql, provider, records, connection, select, mode, fieldList) \
     ::data::SqlPart sql{#sql, connection, select};                                     \

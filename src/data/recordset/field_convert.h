@@ -35,6 +35,8 @@ bool ParseFloat(std::string_view text, char decimalSeparator, double& out);
 // 1976. Expiry dates typed as dd/mm/yy thus land in the coming decades.
 int ExpandTwoDigitYear(int twoDigits, int currentYear);
 int CurrentYear();
+// Today's date, from the system clock.
+fb::Date Today();
 // "dd/mm/yy" or "dd/mm/yyyy" (either "/" or the regional separator), then
 // optionally a time "hh:nn" or "hh:nn:ss". False for anything else or an
 // impossible day.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/firebird/client.h"
-#include "data/sql_script.h"
+#include "data/recordset/sql_script.h"
 #include "platform/text.h"
 #include "support/database.h"
 #include "support/engine.h"

@@ -2,7 +2,7 @@
 // and through the server: what is sent, what fails, what stays pending.
 #include <algorithm>
 
-#include "recordset_fixture.h"
+#include "support/recordset_fixture.h"
 
 namespace {
 

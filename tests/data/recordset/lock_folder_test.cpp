@@ -1,6 +1,6 @@
 // The embedded engine's lock folder is taken only when it is the user's
 // own: created private, or refused with a message that names it and says why.
-#include "data/lock_folder.h"
+#include "data/recordset/lock_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "data/call_watchdog.h"
+#include "data/recordset/call_watchdog.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/connection.h"
 #include "data/firebird/values.h"
+#include "data/recordset/connection.h"
 
 namespace data {
 
@@ -123,6 +123,8 @@ public:
     Provider& provider() const { return *provider_; }
     // Replaces the select; takes effect at the next open.
     void setCommandText(const std::string& sql);
+    // Replaces the select and its parameters (closing first) and opens.
+    void reopen(const std::string& select, std::vector<fb::Value> params = {});
 
     // Events, fired in the documented order.
     Event BeforeClose, BeforeInsert, AfterInsert, BeforeEdit, BeforePost, AfterPost,
@@ -195,6 +197,9 @@ public:
 
     // Sends the change log in one transaction; returns the failed changes.
     int applyUpdates(int maxErrors);
+    // Applies with the given maximum error count, then refreshes: how record
+    // sets send each post and delete to the server at once.
+    void applyAndRefresh(int maxErrors);
     int changeCount() const;  // changes still pending
     // Why each change of the last applyUpdates failed, in the order sent
     // (the server's text, or "Record not found or changed by another user").
@@ -223,6 +228,28 @@ public:
     // change and AfterScroll after. AfterRefresh ends every refresh that
     // read the rows.
     void refresh();
+
+    // Telling the user what the server did not store.
+    // How every such message begins: "Não foi possível gravar no servidor as
+    // alterações " + what + " " and the values of `field` in the rows still
+    // pending, each in double quotes (what: "do componente", "dos
+    // sinônimos", ...). refusedOnly: the rows of the changes refused for good
+    // on the last apply.
+    std::string notStoredMessage(const std::string& what, std::string_view field, bool refusedOnly = false) const;
+    // The server's reasons for the changes the last apply did not store, as a
+    // message's last lines ("\r\rErro: ..."); `raised` instead when not empty.
+    std::string applyReasons(const std::string& raised = "") const;
+    // After an apply: tells the changes the server refused for good (which
+    // rows, its reasons: "... Elas foram descartadas.") and drops them, since
+    // sent again they would be refused again and, pending, they would stop
+    // every refresh. `notStored` begins the message (notStoredMessage's text
+    // for the refused rows). False when nothing was refused for good.
+    bool tellRefusedAndDrop(const std::string& notStored);
+    // Before the record set drops what it has not stored (it is about to be
+    // closed or reopened): sends it once more, since the server may answer
+    // again, and tells the user what is still not stored ("... Elas foram
+    // descartadas." with the reason). Raises nothing.
+    void storeOrTellDropped(const std::string& what, std::string_view field);
 
     // Bound controls.
     void addLink(DataLink* link);

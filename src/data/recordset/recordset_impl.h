@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/recordset.h"
-#include "data/row_store.h"
+#include "data/recordset/recordset.h"
+#include "data/recordset/row_store.h"
 
 namespace data {
 
