@@ -14,7 +14,6 @@ namespace {
 const char* const kNotEditing = "Dataset not in edit or insert mode";
 const char* const kEmptyDataSet = "Cannot perform this operation on an empty dataset";
 const char* const kClosedDataSet = "Cannot perform this operation on a closed dataset";
-const char* const kApplyFirst = "Must apply updates before refreshing data";
 const char* const kNoIndex = "No index currently active";
 
 }  // namespace
@@ -63,6 +62,7 @@ void RecordSet::Impl::dropCache() {
     changes.clear();
     buffer.clear();
     blobTexts.clear();
+    posted.clear();
     cur = -1;
     eof = bof = true;
     modified = false;
@@ -118,6 +118,7 @@ void RecordSet::close() {
     d.fire(BeforeClose);
     if (!active()) return;  // a handler closed it already
     d.dropCache();
+    d.mark.valid = false;
     d.state = DataSetState::Inactive;
     if (d.declared.empty()) d.fields.clear();
     d.layout.reset();
@@ -398,12 +399,17 @@ void RecordSet::post() {
     d.notify(&DataLink::updateData);
     d.fire(BeforePost);
     if (!d.editing()) return;  // a BeforePost handler cancelled the change
+    // Does the row change its place in the order the mark was read in?
+    const std::byte* before = d.rows[static_cast<size_t>(d.cur)].data();
+    bool moves = d.state == DataSetState::Insert || d.posted.count(before) > 0;
+    for (const auto& [field, descending] : d.readOrder) moves = moves || d.cell(before, field) != d.buffer[field];
     try {
         d.storeRow();
     } catch (const std::exception& error) {
         if (OnPostError) OnPostError(*this, error);
         throw;
     }
+    if (d.mark.valid && moves) d.posted.insert(d.rows[static_cast<size_t>(d.cur)].data());
     d.cur = d.placeRow(d.cur);
     d.state = DataSetState::Browse;
     d.modified = false;
@@ -491,42 +497,6 @@ void RecordSet::checkBrowseMode() {
 int RecordSet::changeCount() const { return static_cast<int>(impl_->changes.size()); }
 
 const std::vector<std::string>& RecordSet::applyErrors() const { return impl_->applyErrors; }
-
-void RecordSet::refresh() {
-    Impl& d = *impl_;
-    d.checkActive();
-    checkBrowseMode();
-    if (!d.changes.empty()) throw platform::EDatabaseError(kApplyFirst);
-    const bool hadRow = d.cur >= 0 && d.cur < static_cast<long>(d.rows.size());
-    std::vector<fb::Value> identity;
-    if (hadRow) identity = d.identityOf(d.rows[static_cast<size_t>(d.cur)].data());
-    std::vector<PackedRow> fresh = d.fetchRows();
-    d.sortRows(fresh);
-    // The row that was current stays current wherever the new result puts
-    // it; when it is gone, the row at its old position takes its place.
-    long position = -1;
-    if (!fresh.empty()) {
-        position = std::clamp(d.cur, 0L, static_cast<long>(fresh.size()) - 1);
-        if (hadRow)
-            for (size_t i = 0; i < fresh.size(); ++i)
-                if (d.identityOf(fresh[i].data()) == identity) {
-                    position = static_cast<long>(i);
-                    break;
-                }
-    }
-    // Another row becoming current is a move, so the rules that follow the
-    // current row (the synonyms and lots of a component) run for it.
-    const bool moved = position >= 0 ? !hadRow || d.identityOf(fresh[static_cast<size_t>(position)].data()) != identity
-                                     : hadRow;
-    if (moved) d.fire(BeforeScroll);
-    d.rows = std::move(fresh);
-    d.blobTexts.clear();
-    d.cur = position;
-    d.eof = d.bof = d.rows.empty();
-    d.notify(&DataLink::dataSetChanged);
-    if (moved) d.fire(AfterScroll);
-    d.fire(AfterRefresh);
-}
 
 // Links and memory ---------------------------------------------------------------
 

@@ -31,6 +31,9 @@ struct FieldDef {
 };
 
 enum class UpdateMode { KeyOnly, AllColumns };
+// How a record set read its rows the last time: every row, or only the
+// rows changed since its previous read, merged with those it kept.
+enum class RefreshKind { Full, Changes };
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // The SQL part (SQLDS_*): the select text and the connection it runs on.
@@ -222,7 +225,15 @@ public:
     // becomes current that is a move: BeforeScroll fires before the rows
     // change and AfterScroll after. AfterRefresh ends every refresh that
     // read the rows.
+    //
+    // A refresh asks the server only for the rows changed since the record
+    // set last read them (by any workstation: inserted, updated, deleted)
+    // when its select is a plain select of one table with key fields and a
+    // known order, and the last read was through the same attachment; the
+    // result is the one a read of every row gives. Otherwise, or when
+    // anything is unsure, it reads every row.
     void refresh();
+    RefreshKind lastRefreshKind() const;
 
     // Bound controls.
     void addLink(DataLink* link);

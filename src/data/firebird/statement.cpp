@@ -305,6 +305,13 @@ Statement::~Statement() = default;
 
 const std::vector<Column>& Statement::columns() const { return impl_->columns; }
 
+void Statement::setTransaction(Transaction& tx) {
+    impl_->closeCursor();
+    tx_ = &tx;
+}
+
+const std::string& Statement::sql() const { return impl_->sql; }
+
 size_t Statement::parameterCount() const { return impl_->parameters.size(); }
 
 void Statement::bind(size_t index, const Value& value) {
