@@ -108,7 +108,7 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
                 params.push_back(resolved(cell(change.current, f), f, &tx));
             }
             sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-            fb::Statement statement(tx, sql);
+            fb::Statement& statement = connection->prepared(tx, sql);
             statement.bindAll(params);
             statement.execute();
             return true;
@@ -128,7 +128,9 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
             sql = "DELETE FROM " + table + whereClause(change.original.data(), whereFields(), params, tx);
             break;
     }
-    fb::Statement statement(tx, sql);
+    // The same change of the same columns is the same statement: prepared
+    // once on the connection, sent again with new values.
+    fb::Statement& statement = connection->prepared(tx, sql);
     statement.bindAll(params);
     if (statement.execute() == 0) {
         error = kNotFound;
