@@ -6,6 +6,7 @@
 
 #include "data/names.h"
 #include "data/potency_scales.h"
+#include "data/read_together.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -218,8 +219,16 @@ void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
     StoreOrTellDropped(Sinonimos, platform::Latin1("dos sinônimos"), "APELIDO");
     try {
-        Reopen(Sinonimos, SynonymSelect(), {code});
-        for (Scale scale : kLotMoveOrder) Reopen(this->*ScaleOf(scale).lots, LotSelect(ScaleOf(scale).table), {code});
+        // Read in one statement and one transaction: a move costs the
+        // network the turns of one select, not of five.
+        std::vector<RecordSet*> sets{&Sinonimos};
+        SelectOnClosed(Sinonimos, SynonymSelect(), {code});
+        for (Scale scale : kLotMoveOrder) {
+            RecordSet& lots = this->*ScaleOf(scale).lots;
+            SelectOnClosed(lots, LotSelect(ScaleOf(scale).table), {code});
+            sets.push_back(&lots);
+        }
+        OpenTogether(sets);
     } catch (...) {
         // Whatever could not be read (the server out of reach) stays closed
         // until the next move: the synonyms and lots of the component left

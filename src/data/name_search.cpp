@@ -1,5 +1,6 @@
 #include "data/name_search.h"
 
+#include "data/read_together.h"
 #include "data/tdm.h"
 
 namespace data {
@@ -18,18 +19,39 @@ std::string LikePrefix(std::string_view pattern) {
     return std::string(pattern.substr(0, pattern.find_first_of("%_")));
 }
 
+namespace {
+
+void SelectComponentNames(RecordSet& compNome, const std::string& text) {
+    SelectOnClosed(
+        compNome,
+        "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
+            kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
+        {LikePrefix(text), text + "%"});
+}
+
+void SelectSynonyms(RecordSet& sinoNome, const std::string& text) {
+    SelectOnClosed(sinoNome,
+                   "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " +
+                       kPattern + " and GRUPO = 'HOM' order by APELIDO",
+                   {LikePrefix(text), text + "%"});
+}
+
+}  // namespace
+
 void OpenComponentNameSearch(RecordSet& compNome, const std::string& text) {
-    Reopen(compNome,
-           "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
-               kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
-           {LikePrefix(text), text + "%"});
+    SelectComponentNames(compNome, text);
+    compNome.open();
 }
 
 void OpenSynonymSearch(RecordSet& sinoNome, const std::string& text) {
-    Reopen(sinoNome,
-           "select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " + kPattern +
-               " and GRUPO = 'HOM' order by APELIDO",
-           {LikePrefix(text), text + "%"});
+    SelectSynonyms(sinoNome, text);
+    sinoNome.open();
+}
+
+void OpenNameSearch(RecordSet& compNome, RecordSet& sinoNome, const std::string& text) {
+    SelectComponentNames(compNome, text);
+    SelectSynonyms(sinoNome, text);
+    OpenTogether({&compNome, &sinoNome});
 }
 
 }  // namespace data

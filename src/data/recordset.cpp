@@ -83,17 +83,38 @@ void RecordSet::setCommandText(const std::string& sql) { sql_->commandText = sql
 bool RecordSet::active() const { return impl_->state != DataSetState::Inactive; }
 DataSetState RecordSet::state() const { return impl_->state; }
 
-void RecordSet::open() {
-    Impl& d = *impl_;
-    if (active()) return;
-    Connection* connection = sql_->connection;
-    if (!connection) throw platform::EDatabaseError(name_ + ": Missing SQLConnection property");
+void RecordSet::open() { impl_->openWith([](Impl& d) { d.rows = d.fetchRows(); }); }
+
+void RecordSet::openWithRows(const std::vector<fb::Column>& columns, const std::vector<std::vector<fb::Value>>& rows) {
+    impl_->openWith([&](Impl& d) {
+        d.setupFields(columns);
+        d.mark.valid = false;
+        RowBuilder builder(*d.layout);
+        std::vector<fb::Value> converted(d.fields.size());
+        for (const std::vector<fb::Value>& values : rows) {
+            builder.clear();
+            for (size_t f = 0; f < d.fields.size(); ++f) {
+                const fb::Value& value = values.at(d.plan[f].column);
+                if (fb::IsNull(value)) continue;
+                converted[f] = ToFieldValue(d.fields[f], value);
+                EncodeValue(builder, d.fields[f], f, converted[f]);
+            }
+            d.rows.push_back(builder.build());
+        }
+    });
+}
+
+void RecordSet::Impl::openWith(const std::function<void(Impl&)>& load) {
+    Impl& d = *this;
+    RecordSet& self = d.self;
+    if (self.active()) return;
+    Connection* connection = self.sql_->connection;
+    if (!connection) throw platform::EDatabaseError(self.name_ + ": Missing SQLConnection property");
     connection->acquire();
     d.connection = connection;
     try {
         d.fields = d.declared;
-        std::vector<PackedRow> rows = d.fetchRows();
-        d.rows = std::move(rows);
+        load(d);
         d.resolveIndexFields();
     } catch (...) {
         d.dropCache();
@@ -109,7 +130,7 @@ void RecordSet::open() {
     d.eof = d.rows.empty();
     d.bof = true;
     d.notify(&DataLink::activeChanged);
-    if (!d.rows.empty()) d.fire(AfterScroll);
+    if (!d.rows.empty()) d.fire(self.AfterScroll);
 }
 
 void RecordSet::close() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/connection.h"
+#include "data/firebird/client.h"
 #include "data/firebird/values.h"
 
 namespace data {
@@ -140,6 +141,10 @@ public:
     // Operations other than close, applyUpdates and field reads fail on a
     // closed record set ("Cannot perform this operation on a closed dataset").
     void open();   // loads every row; AfterScroll when there is a row
+    // The same, with the rows already read elsewhere (several record sets
+    // read together): `columns` as the select describes them, each row's
+    // values in that order.
+    void openWithRows(const std::vector<fb::Column>& columns, const std::vector<std::vector<fb::Value>>& rows);
     void close();  // BeforeClose, then drops the cache and every pending change
     bool active() const;
     DataSetState state() const;

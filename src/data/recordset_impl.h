@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the cached record set, shared by its source files: the packed
 // rows, the change log, the row being edited and the field conversions.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -104,6 +105,9 @@ struct RecordSet::Impl {
     std::vector<DataLink*> links;
     std::vector<std::string> applyErrors;
     Connection* connection = nullptr;  // held while open
+
+    // Opens with the rows `load` puts in `rows` (fields set up by it).
+    void openWith(const std::function<void(Impl&)>& load);
 
     bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
     void checkActive() const;

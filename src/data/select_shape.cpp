@@ -107,6 +107,19 @@ std::string ColumnNameOf(const std::string& written) {
     return platform::UpperAscii(written);
 }
 
+std::string WithNamedParameters(const std::string& select, const std::string& prefix) {
+    std::vector<Token> tokens;
+    if (!Tokenize(select, tokens)) return {};
+    std::string out;
+    size_t from = 0, n = 0;
+    for (const Token& t : tokens) {
+        if (t.kind != Kind::Parameter) continue;
+        out += select.substr(from, t.begin - from) + ":" + prefix + std::to_string(n++);
+        from = t.end;
+    }
+    return out + select.substr(from);
+}
+
 SelectShape ShapeOf(const std::string& select) {
     SelectShape shape;
     std::vector<Token> tokens;

@@ -27,6 +27,11 @@ struct SelectShape {
 
 SelectShape ShapeOf(const std::string& select);
 
+// The select with each "?" written as a named variable ":PREFIXn" (n from
+// 0), for a select that runs inside a block; empty when the text cannot be
+// read safely (comments).
+std::string WithNamedParameters(const std::string& select, const std::string& prefix);
+
 // The name of a column as the server describes it: a quoted name without
 // its quotes, any other in capitals.
 std::string ColumnNameOf(const std::string& written);

@@ -83,10 +83,14 @@ std::array<RecordSet*, 4> TDM::PotencyLots() { return LotRecordSets(*this, kLotM
 void TDM::TutorialAfterPost(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
 void TDM::TutorialAfterDelete(RecordSet& rs) { ApplyAndRefresh(rs, 1); }
 
-void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params) {
+void SelectOnClosed(RecordSet& rs, const std::string& select, std::vector<fb::Value> params) {
     rs.close();
     rs.setCommandText(select);
     rs.sqlPart().params = std::move(params);
+}
+
+void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params) {
+    SelectOnClosed(rs, select, std::move(params));
     rs.open();
 }
 

@@ -140,6 +140,8 @@ private:
 // Replaces a record set's select and its parameters (closing it first) and
 // opens it.
 void Reopen(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
+// The same without the open, for record sets opened together.
+void SelectOnClosed(RecordSet& rs, const std::string& select, std::vector<fb::Value> params = {});
 
 // Today's date, from the system clock.
 fb::Date Today();

@@ -248,11 +248,18 @@ public:
 
     const std::vector<Column>& columns() const;
     size_t parameterCount() const;
+    // The parameters as the server described them (no names).
+    std::vector<Column> parameters() const;
     void bind(size_t index, const Value& value);
     void bindAll(const std::vector<Value>& values);
 
     // A statement without a result set; returns the rows it changed.
     uint64_t execute();
+    // An UPDATE or DELETE of at most one row with a RETURNING clause: true
+    // when it found its row (the first returned value is not null). Unlike
+    // execute() it asks the server nothing more than the statement, which
+    // through a server saves a round trip.
+    bool executeFindsRow();
     // A select: opens its cursor.
     void open();
     bool fetch();  // false at the end (and the cursor is closed)
