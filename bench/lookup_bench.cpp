@@ -61,8 +61,9 @@ SearchTerms SearchTermsAt(data::RecordSet& componentes, int recNo) {
 }
 
 void NameSearch(data::TDM& dm, const SearchTerms& terms) {
-    data::OpenComponentNameSearch(dm.CompNome, terms.name);
-    data::OpenSynonymSearch(dm.SinoNome, terms.synonym);
+    // As the window searches: the names and the synonyms that begin with
+    // the text typed, read together.
+    data::OpenNameSearch(dm.CompNome, dm.SinoNome, terms.name);
 }
 
 void FillSynonymsAndLots(fb::Attachment& attachment, int components) {

@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kSaves = 10;
+
 // The samples of one operation.
 class Samples {
 public:
@@ -79,14 +81,24 @@ void MeasureRecordSet(netproxy::TcpProxy& proxy, const std::string& location, st
     proxy.setDelay({});
     componentes.moveTo(componentes.recordCount() / 2);
     proxy.setDelay(delay);
+    // Several saves of one component after another, as a pharmacist edits
+    // one after the other: the first also prepares the UPDATE on the
+    // connection, the others only send new values.
     int failed = 0;
-    figures.save = Once(proxy, [&] {
-        componentes.edit();
-        componentes.fieldByName("CUSTOUNITR").setAsString("7.87654321");
-        componentes.post();
-        failed = componentes.applyUpdates(-1);
-        componentes.refresh();
-    });
+    Samples saves(proxy);
+    for (int i = 0; i < kSaves; ++i) {
+        proxy.setDelay({});
+        componentes.moveTo(componentes.recordCount() / 2 + i);
+        proxy.setDelay(delay);
+        saves.measure([&] {
+            componentes.edit();
+            componentes.fieldByName("CUSTOUNITR").setAsString(std::to_string(7 + i) + ".87654321");
+            componentes.post();
+            failed += componentes.applyUpdates(-1);
+            componentes.refresh();
+        });
+    }
+    figures.save = saves.figures();
     if (failed != 0) std::fprintf(stderr, "warning: the edit was refused by the server\n");
     proxy.setDelay({});
     componentes.close();

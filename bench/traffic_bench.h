@@ -20,7 +20,7 @@ struct OperationTraffic {
 struct TrafficFigures {
     OperationTraffic open;         // Componentes opened, every row fetched
     OperationTraffic refresh;      // Componentes read again
-    OperationTraffic save;         // one component edited, posted, applied, then the refresh
+    OperationTraffic save;         // one component edited, posted, applied, then the refresh (mean of 10)
     OperationTraffic move;         // TDM's Componentes moved to the next row, scroll rules included
     OperationTraffic search;       // the name search's two statements
     OperationTraffic pointSelect;  // one select of one COMPONEN row by its key

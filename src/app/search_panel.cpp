@@ -166,10 +166,14 @@ void SearchPanels::SearchComponentByName() {
         return false;
     };
     data::RecordSet& names = dm_->CompNome;
-    data::OpenComponentNameSearch(names, text);
-    if (answered(names, *nameList_, GradeCompNomes)) return;
     data::RecordSet& synonyms = dm_->SinoNome;
-    data::OpenSynonymSearch(synonyms, text);
+    // Names and synonyms are read together; the synonyms count only when
+    // no name matches.
+    data::OpenNameSearch(names, synonyms, text);
+    if (answered(names, *nameList_, GradeCompNomes)) {
+        synonyms.close();
+        return;
+    }
     if (answered(synonyms, *synonymList_, GradeSinoNomes)) return;
     synonyms.close();
     names.close();

@@ -8,6 +8,7 @@
 #include "data/names.h"
 #include "data/potency_scales.h"
 #include "data/recordset/field_convert.h"
+#include "data/recordset/read_together.h"
 #include "data/tdm.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -221,8 +222,16 @@ void TDM::ComponentesAfterScroll(RecordSet& rs) {
     const std::string code = rs.fieldByName("CODIGO").asString();
     Sinonimos.storeOrTellDropped(platform::Latin1("dos sinônimos"), "APELIDO");
     try {
-        Sinonimos.reopen(SynonymSelect(), {code});
-        for (Scale scale : kLotMoveOrder) potencyLots[scale].records.reopen(LotSelect(ScaleOf(scale).table), {code});
+        // Read in one statement and one transaction: a move costs the
+        // network the turns of one select, not of five.
+        std::vector<RecordSet*> sets{&Sinonimos};
+        Sinonimos.setSelect(SynonymSelect(), {code});
+        for (Scale scale : kLotMoveOrder) {
+            RecordSet& lots = potencyLots[scale].records;
+            lots.setSelect(LotSelect(ScaleOf(scale).table), {code});
+            sets.push_back(&lots);
+        }
+        OpenTogether(sets);
     } catch (...) {
         // Whatever could not be read (the server out of reach) stays closed
         // until the next move: the synonyms and lots of the component left

@@ -1,5 +1,6 @@
 #include "data/name_search.h"
 
+#include "data/recordset/read_together.h"
 #include "data/tdm.h"
 
 namespace data {
@@ -18,17 +19,37 @@ std::string LikePrefix(std::string_view pattern) {
     return std::string(pattern.substr(0, pattern.find_first_of("%_")));
 }
 
-void OpenComponentNameSearch(RecordSet& compNome, const std::string& text) {
-    compNome.reopen(
+namespace {
+
+void SelectComponentNames(RecordSet& compNome, const std::string& text) {
+    compNome.setSelect(
         "select CODIGO, COMPONENTE, GRUPO, UNID from COMPONEN where COMPONENTE starting with ? and COMPONENTE LIKE " +
             kPattern + " and GRUPO = 'HOM' order by COMPONENTE",
         {LikePrefix(text), text + "%"});
 }
 
+void SelectSynonyms(RecordSet& sinoNome, const std::string& text) {
+    sinoNome.setSelect("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " +
+                       kPattern + " and GRUPO = 'HOM' order by APELIDO",
+                   {LikePrefix(text), text + "%"});
+}
+
+}  // namespace
+
+void OpenComponentNameSearch(RecordSet& compNome, const std::string& text) {
+    SelectComponentNames(compNome, text);
+    compNome.open();
+}
+
 void OpenSynonymSearch(RecordSet& sinoNome, const std::string& text) {
-    sinoNome.reopen("select CODIGO, APELIDO, GRUPO from SINONIMO where APELIDO starting with ? and APELIDO LIKE " +
-                        kPattern + " and GRUPO = 'HOM' order by APELIDO",
-                    {LikePrefix(text), text + "%"});
+    SelectSynonyms(sinoNome, text);
+    sinoNome.open();
+}
+
+void OpenNameSearch(RecordSet& compNome, RecordSet& sinoNome, const std::string& text) {
+    SelectComponentNames(compNome, text);
+    SelectSynonyms(sinoNome, text);
+    OpenTogether({&compNome, &sinoNome});
 }
 
 }  // namespace data

@@ -25,4 +25,9 @@ void OpenComponentNameSearch(RecordSet& compNome, const std::string& text);
 // synonym order (columns CODIGO, APELIDO, GRUPO).
 void OpenSynonymSearch(RecordSet& sinoNome, const std::string& text);
 
+// Both at once, in one statement and one transaction: the window looks at
+// the synonyms only when no name matches, and asking for both together
+// costs the network the turns of one select.
+void OpenNameSearch(RecordSet& compNome, RecordSet& sinoNome, const std::string& text);
+
 }  // namespace data

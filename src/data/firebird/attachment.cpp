@@ -185,15 +185,20 @@ uint64_t Attachment::execute(const std::string& sql, const std::vector<Value>& p
     return changed;
 }
 
-Transaction::Transaction(Attachment& att, int lockTimeoutSeconds) : att_(&att) {
+Transaction::Transaction(Attachment& att, int lockTimeoutSeconds, Isolation isolation) : att_(&att) {
     if (!att.attached()) throw Error("Firebird: banco de dados desconectado");
     Library& lib = att.library();
     lib_ = &lib;
     detail::Status status(lib.master());
     ParameterBlock tpb(lib, status, Firebird::IXpbBuilder::TPB);
-    tpb.tag(isc_tpb_read_committed);
-    tpb.tag(isc_tpb_rec_version);
-    tpb.tag(isc_tpb_write);
+    if (isolation == Isolation::SnapshotReadOnly) {
+        tpb.tag(isc_tpb_concurrency);
+        tpb.tag(isc_tpb_read);
+    } else {
+        tpb.tag(isc_tpb_read_committed);
+        tpb.tag(isc_tpb_rec_version);
+        tpb.tag(isc_tpb_write);
+    }
     if (lockTimeoutSeconds > 0) {
         tpb.tag(isc_tpb_wait);
         tpb.integer(isc_tpb_lock_timeout, lockTimeoutSeconds);
@@ -232,6 +237,30 @@ void Transaction::commit() {
     // A refused commit leaves the transaction open; the destructor rolls it back.
     status.check();
     handle_ = nullptr;
+}
+
+Transaction::Numbers Transaction::numbers() {
+    if (!handle_) throw Error(platform::Latin1("Firebird: a transação já terminou"));
+    const unsigned char items[] = {isc_info_tra_id, isc_info_tra_oldest_active};
+    unsigned char buffer[64] = {};
+    detail::Status status(lib_->master());
+    handle_->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+    status.check();
+    Numbers numbers;
+    // Each answer: its item, a two-byte length, then the number, all
+    // least significant byte first.
+    for (size_t at = 0; at + 3 <= sizeof buffer && buffer[at] != isc_info_end;) {
+        const unsigned char item = buffer[at];
+        const size_t length = buffer[at + 1] | (static_cast<size_t>(buffer[at + 2]) << 8);
+        if (at + 3 + length > sizeof buffer || length > 8) break;
+        uint64_t value = 0;
+        for (size_t i = 0; i < length; ++i) value |= static_cast<uint64_t>(buffer[at + 3 + i]) << (8 * i);
+        if (item == isc_info_tra_id) numbers.id = value;
+        if (item == isc_info_tra_oldest_active) numbers.oldestActive = value;
+        at += 3 + length;
+    }
+    if (numbers.id == 0) throw Error(platform::Latin1("Firebird: o servidor não informou o número da transação"));
+    return numbers;
 }
 
 void Transaction::rollback() {

@@ -165,15 +165,28 @@ private:
     int dialect_ = 3;
 };
 
-// Read committed (record versions), waits on locks for at most
-// lockTimeoutSeconds: an endless wait would freeze the window while another
-// workstation holds a row (0 or less: no wait at all). A wait that ends
-// because the other transaction committed still fails with an update
-// conflict (Error::isLockConflict). Rolled back when destroyed uncommitted.
+// How a transaction sees what other transactions commit while it runs.
+enum class Isolation {
+    // Each statement reads what is committed when it reads (record versions);
+    // it may change rows.
+    ReadCommitted,
+    // Every statement reads the database as it was when the transaction
+    // started, and nothing is changed: a read of many rows, or several
+    // statements, that must agree with each other.
+    SnapshotReadOnly,
+};
+
+// Read committed (record versions) unless told otherwise, waits on locks
+// for at most lockTimeoutSeconds: an endless wait would freeze the window
+// while another workstation holds a row (0 or less: no wait at all). A wait
+// that ends because the other transaction committed still fails with an
+// update conflict (Error::isLockConflict). Rolled back when destroyed
+// uncommitted.
 class Transaction {
 public:
     static constexpr int kDefaultLockTimeout = 30;
-    explicit Transaction(Attachment& att, int lockTimeoutSeconds = kDefaultLockTimeout);
+    explicit Transaction(Attachment& att, int lockTimeoutSeconds = kDefaultLockTimeout,
+                         Isolation isolation = Isolation::ReadCommitted);
     Transaction(Transaction&& other) noexcept;
     Transaction& operator=(Transaction&& other) noexcept;
     Transaction(const Transaction&) = delete;
@@ -185,6 +198,15 @@ public:
     void rollback();  // ends the transaction
     Attachment& attachment() const { return *att_; }
     Firebird::ITransaction* handle() const { return handle_; }
+
+    // The transaction's number, and the oldest transaction that was still
+    // active when it started (for a snapshot: every transaction numbered
+    // below it had ended then). One round trip through a server.
+    struct Numbers {
+        uint64_t id = 0;
+        uint64_t oldestActive = 0;
+    };
+    Numbers numbers();
 
 private:
     void release() noexcept;
@@ -226,11 +248,18 @@ public:
 
     const std::vector<Column>& columns() const;
     size_t parameterCount() const;
+    // The parameters as the server described them (no names).
+    std::vector<Column> parameters() const;
     void bind(size_t index, const Value& value);
     void bindAll(const std::vector<Value>& values);
 
     // A statement without a result set; returns the rows it changed.
     uint64_t execute();
+    // An UPDATE or DELETE of at most one row with a RETURNING clause: true
+    // when it found its row (the first returned value is not null). Unlike
+    // execute() it asks the server nothing more than the statement, which
+    // through a server saves a round trip.
+    bool executeFindsRow();
     // A select: opens its cursor.
     void open();
     bool fetch();  // false at the end (and the cursor is closed)
@@ -249,6 +278,10 @@ public:
                                               // a TIME a Timestamp on day 0
 
     Transaction& transaction() const { return *tx_; }
+    // Runs the statement, prepared once, in another transaction of the same
+    // attachment from now on (an open cursor is closed).
+    void setTransaction(Transaction& tx);
+    const std::string& sql() const;
 
 private:
     struct Impl;

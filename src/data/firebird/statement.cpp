@@ -305,7 +305,28 @@ Statement::~Statement() = default;
 
 const std::vector<Column>& Statement::columns() const { return impl_->columns; }
 
+void Statement::setTransaction(Transaction& tx) {
+    impl_->closeCursor();
+    tx_ = &tx;
+}
+
+const std::string& Statement::sql() const { return impl_->sql; }
+
 size_t Statement::parameterCount() const { return impl_->parameters.size(); }
+
+std::vector<Column> Statement::parameters() const {
+    std::vector<Column> described;
+    for (const Slot& slot : impl_->parameters) {
+        Column column;
+        column.type = TypeOf(slot.type, slot.scale);
+        column.fixedChar = slot.type == SQL_TEXT;
+        column.length = slot.length;
+        column.scale = slot.scale < 0 ? -slot.scale : 0;
+        column.blobSubType = slot.type == SQL_BLOB ? slot.subType : 0;
+        described.push_back(column);
+    }
+    return described;
+}
 
 void Statement::bind(size_t index, const Value& value) {
     if (index >= impl_->parameters.size())
@@ -351,6 +372,20 @@ uint64_t Statement::execute() {
     const ISC_UINT64 changed = impl_->statement->getAffectedRecords(status.get());
     status.check();
     return changed;
+}
+
+bool Statement::executeFindsRow() {
+    if (impl_->outputSlots.empty()) return execute() > 0;
+    impl_->closeCursor();
+    impl_->requireActive(*tx_);
+    detail::Status status(impl_->lib->master());
+    impl_->buildInput(status);
+    impl_->statement->execute(status.get(), tx_->handle(), impl_->input,
+                              impl_->inputBuffer.empty() ? nullptr : impl_->inputBuffer.data(), impl_->output,
+                              impl_->row.data());
+    impl_->check(status, "executar");
+    impl_->hasRow = true;
+    return !impl_->isNull(0);
 }
 
 void Statement::open() {

@@ -85,6 +85,7 @@ void Connection::open() {
     const auto started = std::chrono::steady_clock::now();
     try {
         attachment_ = fb::Attachment::attach(library, FirebirdDatabaseFor(params_.database), attach);
+        ++attachments_;
     } catch (const fb::Error& error) {
         // A server that takes the connection and then never answers ends
         // with the client's connect timeout, whose own text ("connection
@@ -100,6 +101,7 @@ void Connection::open() {
 
 void Connection::close() {
     if (!attachment_.attached()) return;
+    dropPrepared();
     // Even a detach waits on the server: watched like any other call.
     CallWatch watch(attachment_.callAbort(), bounds_.call);
     try {
@@ -153,6 +155,7 @@ void Connection::use(const std::function<void(fb::Attachment&)>& work) {
         if (!error.isConnectionLost() && !aborted) throw;
         // The attachment is of no more use; the next use attaches again.
         // Record sets keep their rows and their pending changes.
+        dropPrepared();
         attachment_.abandon();
         std::string text = error.what();
         if (aborted)
@@ -170,6 +173,7 @@ void Connection::openChecked() {
             attachment_.ping();
         } catch (const fb::Error& error) {
             if (!error.isConnectionLost() && !watch.fired()) throw;
+            dropPrepared();
             attachment_.abandon();
         }
     }
@@ -204,5 +208,22 @@ uint64_t Connection::executeDirect(const std::string& sql, const std::vector<fb:
         throw;
     }
 }
+
+fb::Statement& Connection::prepared(fb::Transaction& tx, const std::string& sql) {
+    // Kept for the attachment's life; a program that builds its statements
+    // from what the user picks could make any number of them, so past a
+    // bound they are all let go and prepared again as they come.
+    constexpr size_t kKept = 64;
+    auto found = prepared_.find(sql);
+    if (found != prepared_.end()) {
+        found->second->setTransaction(tx);
+        return *found->second;
+    }
+    if (prepared_.size() >= kKept) dropPrepared();
+    auto statement = std::make_unique<fb::Statement>(tx, sql);
+    return *prepared_.emplace(sql, std::move(statement)).first->second;
+}
+
+void Connection::dropPrepared() noexcept { prepared_.clear(); }
 
 }  // namespace data

@@ -5,6 +5,7 @@
 // (locks: 30 s for a row another workstation holds).
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,18 @@ public:
     // transaction; values travel as bound parameters.
     uint64_t executeDirect(const std::string& sql, const std::vector<fb::Value>& params = {});
 
+    // Inside use(): the statement `sql` prepared on this attachment, running
+    // in `tx`. Prepared once per attachment and kept: each later use only
+    // sends new values, which saves the server a parse and the network a
+    // round trip. Dropped with the attachment.
+    fb::Statement& prepared(fb::Transaction& tx, const std::string& sql);
+
+    // Counts the attachments made so far: a number that changes whenever
+    // the connection attached again (after a loss, a close, a new
+    // location), so that what was read through an earlier attachment can
+    // tell it.
+    uint64_t attachmentNumber() const { return attachments_; }
+
 private:
     std::string host() const;
     // Attaches when not attached; an attachment idle for the idle-check
@@ -128,8 +141,12 @@ private:
     ServerBounds bounds_;
     int depth_ = 0;                     // use() calls under way
     CallWatch* watch_ = nullptr;  // of the outermost use()
+    void dropPrepared() noexcept;
+
     fb::Attachment attachment_;
     std::chrono::steady_clock::time_point lastUse_{};
+    uint64_t attachments_ = 0;
+    std::map<std::string, std::unique_ptr<fb::Statement>> prepared_;
 };
 
 }  // namespace data

@@ -14,7 +14,6 @@ namespace {
 const char* const kNotEditing = "Dataset not in edit or insert mode";
 const char* const kEmptyDataSet = "Cannot perform this operation on an empty dataset";
 const char* const kClosedDataSet = "Cannot perform this operation on a closed dataset";
-const char* const kApplyFirst = "Must apply updates before refreshing data";
 const char* const kNoIndex = "No index currently active";
 
 }  // namespace
@@ -63,6 +62,7 @@ void RecordSet::Impl::dropCache() {
     changes.clear();
     buffer.clear();
     blobTexts.clear();
+    posted.clear();
     cur = -1;
     eof = bof = true;
     modified = false;
@@ -81,26 +81,51 @@ RecordSet::~RecordSet() {
 void RecordSet::setCommandText(const std::string& sql) { sql_->commandText = sql; }
 
 void RecordSet::reopen(const std::string& select, std::vector<fb::Value> params) {
+    setSelect(select, std::move(params));
+    open();
+}
+
+void RecordSet::setSelect(const std::string& select, std::vector<fb::Value> params) {
     close();
     setCommandText(select);
     sql_->params = std::move(params);
-    open();
 }
 
 bool RecordSet::active() const { return impl_->state != DataSetState::Inactive; }
 DataSetState RecordSet::state() const { return impl_->state; }
 
-void RecordSet::open() {
-    Impl& d = *impl_;
-    if (active()) return;
-    Connection* connection = sql_->connection;
-    if (!connection) throw platform::EDatabaseError(name_ + ": Missing SQLConnection property");
+void RecordSet::open() { impl_->openWith([](Impl& d) { d.rows = d.fetchRows(); }); }
+
+void RecordSet::openWithRows(const std::vector<fb::Column>& columns, const std::vector<std::vector<fb::Value>>& rows) {
+    impl_->openWith([&](Impl& d) {
+        d.setupFields(columns);
+        d.mark.valid = false;
+        RowBuilder builder(*d.layout);
+        std::vector<fb::Value> converted(d.fields.size());
+        for (const std::vector<fb::Value>& values : rows) {
+            builder.clear();
+            for (size_t f = 0; f < d.fields.size(); ++f) {
+                const fb::Value& value = values.at(d.plan[f].column);
+                if (fb::IsNull(value)) continue;
+                converted[f] = ToFieldValue(d.fields[f], value);
+                EncodeValue(builder, d.fields[f], f, converted[f]);
+            }
+            d.rows.push_back(builder.build());
+        }
+    });
+}
+
+void RecordSet::Impl::openWith(const std::function<void(Impl&)>& load) {
+    Impl& d = *this;
+    RecordSet& self = d.self;
+    if (self.active()) return;
+    Connection* connection = self.sql_->connection;
+    if (!connection) throw platform::EDatabaseError(self.name_ + ": Missing SQLConnection property");
     connection->acquire();
     d.connection = connection;
     try {
         d.fields = d.declared;
-        std::vector<PackedRow> rows = d.fetchRows();
-        d.rows = std::move(rows);
+        load(d);
         d.resolveIndexFields();
     } catch (...) {
         d.dropCache();
@@ -116,7 +141,7 @@ void RecordSet::open() {
     d.eof = d.rows.empty();
     d.bof = true;
     d.notify(&DataLink::activeChanged);
-    if (!d.rows.empty()) d.fire(AfterScroll);
+    if (!d.rows.empty()) d.fire(self.AfterScroll);
 }
 
 void RecordSet::close() {
@@ -125,6 +150,7 @@ void RecordSet::close() {
     d.fire(BeforeClose);
     if (!active()) return;  // a handler closed it already
     d.dropCache();
+    d.mark.valid = false;
     d.state = DataSetState::Inactive;
     if (d.declared.empty()) d.fields.clear();
     d.layout.reset();
@@ -405,12 +431,17 @@ void RecordSet::post() {
     d.notify(&DataLink::updateData);
     d.fire(BeforePost);
     if (!d.editing()) return;  // a BeforePost handler cancelled the change
+    // Does the row change its place in the order the mark was read in?
+    const std::byte* before = d.rows[static_cast<size_t>(d.cur)].data();
+    bool moves = d.state == DataSetState::Insert || d.posted.count(before) > 0;
+    for (const auto& [field, descending] : d.readOrder) moves = moves || d.cell(before, field) != d.buffer[field];
     try {
         d.storeRow();
     } catch (const std::exception& error) {
         if (OnPostError) OnPostError(*this, error);
         throw;
     }
+    if (d.mark.valid && moves) d.posted.insert(d.rows[static_cast<size_t>(d.cur)].data());
     d.cur = d.placeRow(d.cur);
     d.state = DataSetState::Browse;
     d.modified = false;
@@ -498,42 +529,6 @@ void RecordSet::checkBrowseMode() {
 int RecordSet::changeCount() const { return static_cast<int>(impl_->changes.size()); }
 
 const std::vector<std::string>& RecordSet::applyErrors() const { return impl_->applyErrors; }
-
-void RecordSet::refresh() {
-    Impl& d = *impl_;
-    d.checkActive();
-    checkBrowseMode();
-    if (!d.changes.empty()) throw platform::EDatabaseError(kApplyFirst);
-    const bool hadRow = d.cur >= 0 && d.cur < static_cast<long>(d.rows.size());
-    std::vector<fb::Value> identity;
-    if (hadRow) identity = d.identityOf(d.rows[static_cast<size_t>(d.cur)].data());
-    std::vector<PackedRow> fresh = d.fetchRows();
-    d.sortRows(fresh);
-    // The row that was current stays current wherever the new result puts
-    // it; when it is gone, the row at its old position takes its place.
-    long position = -1;
-    if (!fresh.empty()) {
-        position = std::clamp(d.cur, 0L, static_cast<long>(fresh.size()) - 1);
-        if (hadRow)
-            for (size_t i = 0; i < fresh.size(); ++i)
-                if (d.identityOf(fresh[i].data()) == identity) {
-                    position = static_cast<long>(i);
-                    break;
-                }
-    }
-    // Another row becoming current is a move, so the rules that follow the
-    // current row (the synonyms and lots of a component) run for it.
-    const bool moved = position >= 0 ? !hadRow || d.identityOf(fresh[static_cast<size_t>(position)].data()) != identity
-                                     : hadRow;
-    if (moved) d.fire(BeforeScroll);
-    d.rows = std::move(fresh);
-    d.blobTexts.clear();
-    d.cur = position;
-    d.eof = d.bof = d.rows.empty();
-    d.notify(&DataLink::dataSetChanged);
-    if (moved) d.fire(AfterScroll);
-    d.fire(AfterRefresh);
-}
 
 // Links and memory ---------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/firebird/client.h"
 #include "data/firebird/values.h"
 #include "data/recordset/connection.h"
 
@@ -31,6 +32,9 @@ struct FieldDef {
 };
 
 enum class UpdateMode { KeyOnly, AllColumns };
+// How a record set read its rows the last time: every row, or only the
+// rows changed since its previous read, merged with those it kept.
+enum class RefreshKind { Full, Changes };
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // The SQL part (SQLDS_*): the select text and the connection it runs on.
@@ -125,6 +129,8 @@ public:
     void setCommandText(const std::string& sql);
     // Replaces the select and its parameters (closing first) and opens.
     void reopen(const std::string& select, std::vector<fb::Value> params = {});
+    // The same without the open, for record sets opened together.
+    void setSelect(const std::string& select, std::vector<fb::Value> params = {});
 
     // Events, fired in the documented order.
     Event BeforeClose, BeforeInsert, AfterInsert, BeforeEdit, BeforePost, AfterPost,
@@ -139,6 +145,10 @@ public:
     // Operations other than close, applyUpdates and field reads fail on a
     // closed record set ("Cannot perform this operation on a closed dataset").
     void open();   // loads every row; AfterScroll when there is a row
+    // The same, with the rows already read elsewhere (several record sets
+    // read together): `columns` as the select describes them, each row's
+    // values in that order.
+    void openWithRows(const std::vector<fb::Column>& columns, const std::vector<std::vector<fb::Value>>& rows);
     void close();  // BeforeClose, then drops the cache and every pending change
     bool active() const;
     DataSetState state() const;
@@ -227,7 +237,15 @@ public:
     // becomes current that is a move: BeforeScroll fires before the rows
     // change and AfterScroll after. AfterRefresh ends every refresh that
     // read the rows.
+    //
+    // A refresh asks the server only for the rows changed since the record
+    // set last read them (by any workstation: inserted, updated, deleted)
+    // when its select is a plain select of one table with key fields and a
+    // known order, and the last read was through the same attachment; the
+    // result is the one a read of every row gives. Otherwise, or when
+    // anything is unsure, it reads every row.
     void refresh();
+    RefreshKind lastRefreshKind() const;
 
     // Telling the user what the server did not store.
     // How every such message begins: "Não foi possível gravar no servidor as

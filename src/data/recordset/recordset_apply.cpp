@@ -108,29 +108,40 @@ bool RecordSet::Impl::sendChange(fb::Transaction& tx, const PendingChange& chang
                 params.push_back(resolved(cell(change.current, f), f, &tx));
             }
             sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-            fb::Statement statement(tx, sql);
+            fb::Statement& statement = connection->prepared(tx, sql);
             statement.bindAll(params);
             statement.execute();
             return true;
         }
         case ChangeKind::Update: {
             std::string sets;
-            const std::byte* original = change.original.data();
-            for (size_t f : changedFields(change.current, original, tx)) {
+            for (size_t f : changedFields(change.current, change.original.data(), tx)) {
                 sets += (sets.empty() ? "" : ", ") + Quoted(columnNames[f]) + " = ?";
                 params.push_back(resolved(cell(change.current, f), f, &tx));
             }
             if (sets.empty()) return true;  // posted without a changed value: nothing to send
-            sql = "UPDATE " + table + " SET " + sets + whereClause(original, whereFields(), params, tx);
+            sql = "UPDATE " + table + " SET " + sets + whereClause(change.original.data(), whereFields(), params, tx);
             break;
         }
         case ChangeKind::Delete:
             sql = "DELETE FROM " + table + whereClause(change.original.data(), whereFields(), params, tx);
             break;
     }
-    fb::Statement statement(tx, sql);
+    // A row found by its key is one row at most: the statement returns the
+    // key, whose absence says the row was not found, so no second question
+    // (how many rows changed) travels.
+    const std::byte* original = change.original.data();
+    std::vector<size_t> keys;
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (inUpdateTable[f] && fields[f].key) keys.push_back(f);
+    bool returning = self.provider_->updateMode == UpdateMode::KeyOnly && !keys.empty();
+    for (size_t f : keys) returning = returning && !fb::IsNull(cell(original, f));
+    if (returning) sql += " RETURNING " + Quoted(columnNames[keys.front()]);
+    // The same change of the same columns is the same statement: prepared
+    // once on the connection, sent again with new values.
+    fb::Statement& statement = connection->prepared(tx, sql);
     statement.bindAll(params);
-    if (statement.execute() == 0) {
+    if (returning ? !statement.executeFindsRow() : statement.execute() == 0) {
         error = kNotFound;
         return false;
     }

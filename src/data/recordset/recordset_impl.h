@@ -1,9 +1,11 @@
 #pragma once
 // Inside of the cached record set, shared by its source files: the packed
 // rows, the change log, the row being edited and the field conversions.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/recordset/recordset.h"
@@ -58,6 +60,25 @@ struct ColumnPlan {
     ColumnReader reader = ColumnReader::Generic;
 };
 
+// What the last read of every row leaves to tell, at the next refresh,
+// which rows may have changed since: every row written by a transaction
+// numbered below `bound` was already committed when that read's snapshot
+// began, so the read saw it as it still is.
+struct ReadMark {
+    bool valid = false;
+    uint64_t bound = 0;
+    uint64_t attachment = 0;  // the connection's attachment number at the read
+    std::string sql;          // the select and its values that were read
+    std::vector<fb::Value> params;
+};
+
+// The rows a refresh leaves, in order: each taken from the cache or from
+// the rows the refresh read.
+struct RowSource {
+    bool read = false;
+    size_t index = 0;
+};
+
 struct RecordSet::Impl {
     Impl(RecordSet& owner, std::vector<FieldDef> declaredFields);
 
@@ -85,6 +106,9 @@ struct RecordSet::Impl {
     std::vector<std::string> applyErrors;
     Connection* connection = nullptr;  // held while open
 
+    // Opens with the rows `load` puts in `rows` (fields set up by it).
+    void openWith(const std::function<void(Impl&)>& load);
+
     bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
     void checkActive() const;
     void checkEditing() const;
@@ -97,7 +121,29 @@ struct RecordSet::Impl {
     void planColumns(const std::vector<fb::Column>& columns);
     std::vector<PackedRow> fetchRows();  // through the connection, watched
     std::vector<PackedRow> fetchRows(fb::Attachment& attachment);
+    PackedRow buildRow(const fb::Statement& statement, RowBuilder& builder, std::vector<fb::Value>& converted) const;
     void resolveIndexFields();
+
+    // Refreshing only what changed (recordset_refresh.cpp).
+    ReadMark mark;
+    RefreshKind lastRead = RefreshKind::Full;
+    std::vector<std::pair<size_t, bool>> readOrder;  // changesReadable's order at the mark
+    // Rows posted since the last read whose place in that order the post
+    // changed (their blocks): a post leaves a row where it was typed unless
+    // the record set has index fields, so their place is found again when
+    // they come back from the server.
+    std::unordered_set<const std::byte*> posted;
+    // The fields of the select's order (the index fields first, then its
+    // ORDER BY), false for descending; empty when the order of its rows is
+    // not known here or cannot be reproduced.
+    bool changesReadable(std::vector<std::pair<size_t, bool>>* order = nullptr) const;
+    // Inside the read's transaction: remembers the bound of what it read.
+    void markRead(fb::Transaction& tx, size_t rowCount);
+    std::string keyOf(const std::byte* row) const;
+    // Reads the rows changed since the mark and merges them with the cache
+    // into `sources`; false when it cannot be sure (the caller reads every
+    // row instead).
+    bool readChanges(fb::Attachment& attachment, std::vector<PackedRow>& read, std::vector<RowSource>& sources);
 
     // Values.
     fb::Value cell(const std::byte* row, size_t field) const;  // a memo as BlobId or its written text

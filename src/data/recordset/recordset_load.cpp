@@ -138,11 +138,14 @@ std::vector<PackedRow> RecordSet::Impl::fetchRows() {
 }
 
 std::vector<PackedRow> RecordSet::Impl::fetchRows(fb::Attachment& attachment) {
-    fb::Transaction tx(attachment, connection->bounds().lockWaitSeconds);
-    fb::Statement statement(tx, self.sql_->commandText);
+    // One snapshot: the rows agree with each other, and with the bound
+    // below, however long the fetch takes while others commit.
+    fb::Transaction tx(attachment, connection->bounds().lockWaitSeconds, fb::Isolation::SnapshotReadOnly);
+    fb::Statement& statement = connection->prepared(tx, self.sql_->commandText);
     statement.bindAll(self.sql_->params);
     if (state == DataSetState::Inactive) {
         setupFields(statement.columns());
+        resolveIndexFields();  // the order the rows will be kept in tells whether changes alone can be read
     } else {
         planColumns(statement.columns());
     }
@@ -151,46 +154,52 @@ std::vector<PackedRow> RecordSet::Impl::fetchRows(fb::Attachment& attachment) {
     fetched.reserve(std::max<size_t>(rows.size(), 64));
     RowBuilder builder(*layout);
     std::vector<fb::Value> converted(fields.size());
-    const size_t count = fields.size();
     while (statement.fetch()) {
-        builder.clear();
-        for (size_t f = 0; f < count; ++f) {
-            const size_t c = plan[f].column;
-            if (statement.isNull(c)) continue;
-            switch (plan[f].reader) {
-                case ColumnReader::Text: builder.setText(f, statement.text(c)); break;
-                case ColumnReader::Integer: builder.setFixed(f, static_cast<uint64_t>(statement.integer(c))); break;
-                case ColumnReader::DecimalSame:
-                    builder.setFixed(f, static_cast<uint64_t>(statement.decimal(c).units));
-                    break;
-                case ColumnReader::Float: builder.setFixed(f, std::bit_cast<uint64_t>(statement.real(c))); break;
-                case ColumnReader::Date:
-                    builder.setFixed(f, static_cast<uint64_t>(static_cast<int64_t>(statement.date(c).days)));
-                    break;
-                case ColumnReader::Timestamp: {
-                    const fb::Timestamp t = statement.timestamp(c);
-                    builder.setFixed(f, (static_cast<uint64_t>(static_cast<uint32_t>(t.days)) << 32) | t.time);
-                    break;
-                }
-                case ColumnReader::Blob: {
-                    const fb::BlobId id = statement.blob(c);
-                    builder.setMemo(f, (static_cast<uint64_t>(id.high) << 32) | id.low, {});
-                    break;
-                }
-                case ColumnReader::DecimalRescale:
-                case ColumnReader::Generic:
-                    converted[f] = ToFieldValue(fields[f], statement.value(c));
-                    EncodeValue(builder, fields[f], f, converted[f]);
-                    break;
-            }
-        }
-        fetched.push_back(builder.build());
+        fetched.push_back(buildRow(statement, builder, converted));
         // Rows still coming: the server answers.
         if (fetched.size() % 256 == 0) connection->progress();
     }
+    markRead(tx, fetched.size());
     tx.commit();
     fetched.shrink_to_fit();
     return fetched;
+}
+
+PackedRow RecordSet::Impl::buildRow(const fb::Statement& statement, RowBuilder& builder,
+                                    std::vector<fb::Value>& converted) const {
+    builder.clear();
+    const size_t count = fields.size();
+    for (size_t f = 0; f < count; ++f) {
+        const size_t c = plan[f].column;
+        if (statement.isNull(c)) continue;
+        switch (plan[f].reader) {
+            case ColumnReader::Text: builder.setText(f, statement.text(c)); break;
+            case ColumnReader::Integer: builder.setFixed(f, static_cast<uint64_t>(statement.integer(c))); break;
+            case ColumnReader::DecimalSame:
+                builder.setFixed(f, static_cast<uint64_t>(statement.decimal(c).units));
+                break;
+            case ColumnReader::Float: builder.setFixed(f, std::bit_cast<uint64_t>(statement.real(c))); break;
+            case ColumnReader::Date:
+                builder.setFixed(f, static_cast<uint64_t>(static_cast<int64_t>(statement.date(c).days)));
+                break;
+            case ColumnReader::Timestamp: {
+                const fb::Timestamp t = statement.timestamp(c);
+                builder.setFixed(f, (static_cast<uint64_t>(static_cast<uint32_t>(t.days)) << 32) | t.time);
+                break;
+            }
+            case ColumnReader::Blob: {
+                const fb::BlobId id = statement.blob(c);
+                builder.setMemo(f, (static_cast<uint64_t>(id.high) << 32) | id.low, {});
+                break;
+            }
+            case ColumnReader::DecimalRescale:
+            case ColumnReader::Generic:
+                converted[f] = ToFieldValue(fields[f], statement.value(c));
+                EncodeValue(builder, fields[f], f, converted[f]);
+                break;
+        }
+    }
+    return builder.build();
 }
 
 void RecordSet::Impl::resolveIndexFields() {

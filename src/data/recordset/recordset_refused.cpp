@@ -45,6 +45,9 @@ int RecordSet::dropRefusedChanges() {
         d.eraseChange(i);
         ++dropped;
     }
+    // The cache still holds those rows as they were typed, which no change
+    // on the server will ever bring back: the next refresh reads every row.
+    if (dropped > 0) d.mark.valid = false;
     return dropped;
 }
 
