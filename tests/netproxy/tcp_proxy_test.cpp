@@ -25,16 +25,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using netproxy::Loopback;
 using netproxy::TcpProxy;
 using netproxy::Traffic;
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 bool SendAll(int fd, const std::string& bytes) {
     size_t done = 0;

@@ -25,14 +25,6 @@ using Clock = std::chrono::steady_clock;
 // beyond this until the other side catches up.
 constexpr size_t kMaxPending = 1 << 20;
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 void CloseFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -185,6 +177,14 @@ struct Link {
 };
 
 }  // namespace
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
 
 TcpProxy::TcpProxy(int targetPort, std::chrono::microseconds delay) : targetPort_(targetPort), delay_(delay) {
     const int listener = Listen(0);

@@ -7,6 +7,8 @@
 // delay to each direction, the way a LAN or a VPN to a branch does, and
 // reads what it counted: the bytes each way and the request/reply turns.
 // Plain POSIX sockets and one thread of its own.
+#include <netinet/in.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +17,9 @@
 #include <thread>
 
 namespace netproxy {
+
+// The address of a TCP port on 127.0.0.1.
+sockaddr_in Loopback(int port);
 
 // What went through the proxy, all its connections together.
 //
