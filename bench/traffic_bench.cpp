@@ -120,7 +120,10 @@ void MeasureLookupTraffic(netproxy::TcpProxy& proxy, const std::string& location
     for (int i = 0; i < count; ++i) terms.push_back(SearchTermsAt(componentes, SearchRow(i, rows)));
     componentes.first();
     fb::Attachment& attachment = dm.sqlcon1.attachment();
+    // Each lookup once before measuring, as the moves have been by first():
+    // its statements are prepared once per connection, like the open.
     PointSelect(attachment, Code(1));
+    NameSearch(dm, terms.front());
 
     proxy.setDelay(delay);
     Samples points(proxy), moves(proxy), searches(proxy);
