@@ -69,7 +69,11 @@ void TFormCadCaps::LockRegistry() {
     identification.TakeCancelRole();
 }
 
-TFormCadCaps::~TFormCadCaps() = default;
+TFormCadCaps::~TFormCadCaps() {
+    // Before the controls are destroyed (the panels' handlers go with the
+    // panels): no field rule may run on a control being torn down.
+    delete handlers_;
+}
 
 void TFormCadCaps::wireHandlers() {
     handlers_->onClick(BotFecharComp, [this] { BotFecharCompClick(); });

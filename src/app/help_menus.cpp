@@ -61,6 +61,11 @@ void HelpMenus::ManualdeOperao1Click() {
     manual->show();
 }
 
+HelpMenus::~HelpMenus() {
+    delete contextHelp_;
+    delete PopupMenu1;
+}
+
 HelpMenus::HelpMenus(QWidget* window, RecordPanel& record, SearchPanels& search, TechnicalSheet& sheet,
                      IdentificationPanel& identification)
     : window_(window) {
@@ -71,7 +76,7 @@ HelpMenus::HelpMenus(QWidget* window, RecordPanel& record, SearchPanels& search,
     QObject::connect(ManualdeOperao1, &QAction::triggered, PopupMenu1,
                      [this] { widgets::Guard([this] { ManualdeOperao1Click(); }); });
 
-    auto* help = new help::ContextHelp(window);
+    auto* help = contextHelp_ = new help::ContextHelp(window);
     using Setter = void (HelpMenus::*)();
     const auto run = [this](Setter setter) { return [this, setter] { (this->*setter)(); }; };
 

@@ -10,6 +10,10 @@ namespace data {
 class TDM;
 }
 
+namespace help {
+class ContextHelp;
+}
+
 namespace app {
 
 class IdentificationPanel;
@@ -21,6 +25,10 @@ class HelpMenus {
 public:
     HelpMenus(QWidget* window, RecordPanel& record, SearchPanels& search, TechnicalSheet& sheet,
               IdentificationPanel& identification);
+    // Takes the help off the controls before they are destroyed.
+    ~HelpMenus();
+    HelpMenus(const HelpMenus&) = delete;
+    HelpMenus& operator=(const HelpMenus&) = delete;
     void Bind(data::TDM& dm) { dm_ = &dm; }
 
     void PainelComponentesEnter();
@@ -52,6 +60,7 @@ public:
 
 private:
     QWidget* window_;
+    help::ContextHelp* contextHelp_ = nullptr;
     data::TDM* dm_ = nullptr;
 };
 

@@ -33,7 +33,10 @@ class RecordPanel;
 class RegistryPanel {
 protected:
     RegistryPanel(RecordPanel& record, data::RegistryView& view) : record_(record), view_(view) {}
-    ~RegistryPanel() = default;
+    // Takes the handlers off the controls while the controls still stand:
+    // the window's teardown moves the focus out of the control that has it,
+    // and no exit rule may run on a control being destroyed.
+    ~RegistryPanel();
     RegistryPanel(const RegistryPanel&) = delete;
     RegistryPanel& operator=(const RegistryPanel&) = delete;
 
