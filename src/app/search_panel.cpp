@@ -144,9 +144,7 @@ void SearchPanels::SearchComponentByName() {
     const std::string text = data::NormalizeComponentName(widgets::ToWindows1252(NomeComponente->text()));
     NomeComponente->setText(widgets::FromWindows1252(text));
     const auto foundEnding = [this] {
-        view_.EnableCommandButtons();
-        record_.BotPesqcomp->setEnabled(true);
-        record_.BotPesqcomp->setFocus();
+        endOnSearchButton();
         nameList_->Hide();
         searchBox_->Hide();
     };
